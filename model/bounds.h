@@ -1,0 +1,15 @@
+#pragma once
+
+#include "model/object3d.h"
+
+// Moves faces with a transparent material into Mesh::transparentFaces.
+void splitTransparentFaces(Object3D* object);
+
+void computeBoundingBoxes(Object3D* object);
+void resetBox(BoundingBox& box);
+void extendBox(float x, float y, float z, BoundingBox& box);
+void sphereFromBox(BoundingSphere& sphere, const BoundingBox& box);
+void computeBoundingSpheres(Object3D* object);
+
+// Totals, Mesh::notOnlyTriangles and the object's warning flags; needs the split.
+void computeObjectStats(Object3D* object);

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdlib>
+
+#include "model/object3d.h"
+
+// Removes the faces for which drop(face, index) is true from an owned face
+// array, releasing their corners and keeping the order of the rest. Returns
+// the number removed; the array is not shrunk.
+template <typename Drop>
+int removeFaces(Face* faces, int& count, Drop drop)
+{
+    int kept = 0;
+    for (int i = 0; i < count; i++) {
+        if (drop(faces[i], i)) {
+            free(faces[i].corners);
+            continue;
+        }
+        faces[kept++] = faces[i];
+    }
+    int removed = count - kept;
+    count = kept;
+    return removed;
+}
+
+// Drops every face that names a vertex at or past its mesh's vertex count, so
+// that every corner of a returned object indexes its mesh's vertex array.
+void discardUnaddressableFaces(Object3D* object);

@@ -1,0 +1,8 @@
+#pragma once
+
+#include "model/object3d.h"
+
+// Opens the file, lets its content choose the reader (3DS first, then LWO2) and
+// runs the processing after loading. Null when the file cannot be opened or no
+// reader accepts it. Release the result with freeObject.
+Object3D* loadObjectFile(const char* path);

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdio>
+
+#include "model/object3d.h"
+
+// Reads a LightWave LWO2 form from the start of the file. Returns a new object
+// of format 2, or null when the header is not FORM..LWO2 or the object cannot
+// be allocated. The caller opens and closes the file.
+Object3D* readLwo2Object(FILE* file);
+
+// Resolves surface tags to materials, faces to materials and image indexes to
+// clip file names; run once after the whole file has been read.
+void linkLwoSurfaces(Object3D* object);
+
+// Gives every face corner its texture coordinates: per-polygon maps before
+// per-vertex maps, newest map first, first matching entry in file order.
+void assignLwoTexCoords(Object3D* object);
