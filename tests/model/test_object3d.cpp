@@ -4,11 +4,7 @@
 #include <cstring>
 
 #include "model/object3d.h"
-
-static Object3D* newObject()
-{
-    return static_cast<Object3D*>(calloc(1, sizeof(Object3D)));
-}
+#include "tests/support/mesh_builder.h"
 
 TEST(Object3D, NewMaterialHasDefaults)
 {
@@ -32,7 +28,7 @@ TEST(Object3D, NewMaterialHasDefaults)
 
 TEST(Object3D, AppendMeshKeepsEarlierMeshesInOrder)
 {
-    Object3D* object = newObject();
+    Object3D* object = newEmptyObject();
     for (int i = 0; i < 3; i++) {
         Mesh* mesh = appendMesh(object);
         ASSERT_NE(mesh, nullptr);
@@ -51,7 +47,7 @@ TEST(Object3D, AppendMeshKeepsEarlierMeshesInOrder)
 
 TEST(Object3D, MaterialsLinkNewestFirst)
 {
-    Object3D* object = newObject();
+    Object3D* object = newEmptyObject();
     for (const char* name : {"A", "B"}) {
         Material* material = newMaterial();
         material->name = strdup(name);
@@ -71,10 +67,10 @@ TEST(Object3D, DestroyReleasesEverythingItOwns)
     destroyObject(nullptr);
     freeObject(nullptr);
 
-    Object3D* empty = newObject();
+    Object3D* empty = newEmptyObject();
     destroyObject(empty);
 
-    Object3D* object = newObject();
+    Object3D* object = newEmptyObject();
     Mesh* mesh = appendMesh(object);
     mesh->name = strdup("mesh");
     mesh->vertexCount = 3;
