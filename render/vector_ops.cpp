@@ -1,0 +1,30 @@
+#include "render/vector_ops.h"
+
+#include <cmath>
+
+double vecLength(const Vector3& v)
+{
+    return std::sqrt(double(v.x) * v.x + double(v.y) * v.y + double(v.z) * v.z);
+}
+
+void vecNormalize(Vector3& v)
+{
+    double reciprocal = 1.0 / vecLength(v);
+    v.x = float(v.x * reciprocal);
+    v.y = float(v.y * reciprocal);
+    v.z = float(v.z * reciprocal);
+}
+
+void vecAdd(const Vector3& a, const Vector3& b, Vector3& out)
+{
+    out.x = a.x + b.x;
+    out.y = a.y + b.y;
+    out.z = a.z + b.z;
+}
+
+void vecScale(const Vector3& v, float s, Vector3& out)
+{
+    out.x = s * v.x;
+    out.y = s * v.y;
+    out.z = s * v.z;
+}
