@@ -1,0 +1,29 @@
+#pragma once
+
+#include "model/object3d.h"
+
+// Textured and environment-mapped faces. For both the caller enables
+// GL_TEXTURE_2D with GL_MODULATE, so the current colour tints the texture;
+// for the environment it also binds the layer's texture and turns on
+// sphere-map generation of s and t. Transparent faces are not drawn.
+
+// What a binding tracker holds before a call has bound anything: no texture
+// name, so the first textured face always binds.
+constexpr int noTextureBound = 99999;
+
+// The meshes that have texture coordinates, each face with its material's
+// texture. A face whose material has no image is skipped; a face without a
+// material, or whose image failed to load, takes the texture bound at the
+// time. The last texture bound stays bound.
+void drawTextured(const Object3D* object);
+
+// boundTexture is the texture this call of drawTextured bound last; a texture
+// is bound only when it differs, and the triangle batch is split around it.
+void drawTexturedTriangles(const Mesh& mesh, int& boundTexture);
+void drawTexturedPolygons(const Mesh& mesh, int& boundTexture);
+
+// Every mesh, with vertex normals and no texture coordinates: the sphere-map
+// generation derives them from the normals.
+void drawEnvironment(const Object3D* object);
+void drawNormalTriangles(const Mesh& mesh);
+void drawNormalPolygons(const Mesh& mesh);

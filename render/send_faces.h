@@ -1,0 +1,47 @@
+#pragma once
+
+#include "model/object3d.h"
+#include "render/gl_headers.h"
+
+// A corner names a vertex of its face's own mesh.
+inline const Vertex& cornerVertex(const Mesh& mesh, const FaceCorner& corner)
+{
+    return mesh.vertexes[corner.vertex];
+}
+
+inline void sendPosition(const Mesh& mesh, const FaceCorner& corner)
+{
+    glVertex3fv(&cornerVertex(mesh, corner).position.x);
+}
+
+// Vertex normals go out as stored: they are means, not unit vectors.
+inline void sendNormalAndPosition(const Mesh& mesh, const FaceCorner& corner)
+{
+    const Vertex& vertex = cornerVertex(mesh, corner);
+    glNormal3fv(&vertex.normal.x);
+    glVertex3fv(&vertex.position.x);
+}
+
+// The opaque faces of a mesh whose opaque faces are all triangles, in one batch.
+template <typename SendCorner>
+void drawTriangleBatch(const Mesh& mesh, SendCorner sendCorner)
+{
+    glBegin(GL_TRIANGLES);
+    for (int f = 0; f < mesh.faceCount; f++)
+        for (int c = 0; c < 3; c++)
+            sendCorner(mesh, mesh.faces[f].corners[c]);
+    glEnd();
+}
+
+// Each opaque face as its own polygon; a face without corners is an empty batch.
+template <typename SendCorner>
+void drawPolygonBatches(const Mesh& mesh, SendCorner sendCorner)
+{
+    for (int f = 0; f < mesh.faceCount; f++) {
+        const Face& face = mesh.faces[f];
+        glBegin(GL_POLYGON);
+        for (int c = 0; c < face.cornerCount; c++)
+            sendCorner(mesh, face.corners[c]);
+        glEnd();
+    }
+}
