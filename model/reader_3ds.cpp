@@ -1,0 +1,572 @@
+#include "model/reader_3ds.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "model/chunks_3ds.h"
+#include "model/face_cleanup.h"
+
+struct Chunk3ds {
+    uint16_t id;
+    uint32_t length;
+    uint32_t bytesRead;
+};
+
+static const uint32_t chunkHeaderSize = 6;
+static const int nameBufferSize = 256;
+// Every nested container, mesh or map level costs only six bytes of file, so
+// without a bound a small file could exhaust the stack.
+static const int maxWalkDepth = 32;
+static const float byteColorScale = 0.003921569f;
+static const float percentWordScale = 0.01f;
+static const uint16_t triangleCorners = 3;
+
+static const uint32_t vertexRecordSize = 12;
+static const uint32_t faceRecordSize = 8;
+static const uint32_t faceIndexSize = 2;
+static const uint32_t mapCoordRecordSize = 8;
+// Lists are read in blocks of this many bytes, a multiple of every record size.
+static const uint32_t recordBlockSize = 12 * 1024;
+
+static FILE* chunkFile;
+// Set by the first read that meets the end of the file or allocation that
+// fails; every walk stops there and the object read so far is kept.
+static bool readEnded;
+
+static uint16_t wordAt(const unsigned char* bytes)
+{
+    return static_cast<uint16_t>(bytes[0] | bytes[1] << 8);
+}
+
+static uint32_t dwordAt(const unsigned char* bytes)
+{
+    return wordAt(bytes) | static_cast<uint32_t>(wordAt(bytes + 2)) << 16;
+}
+
+static float floatAt(const unsigned char* bytes)
+{
+    uint32_t bits = dwordAt(bytes);
+    float value;
+    memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+// A handler may read past its chunk's stated end; then nothing is left.
+static uint32_t bytesLeft(const Chunk3ds* chunk)
+{
+    return chunk->bytesRead < chunk->length ? chunk->length - chunk->bytesRead : 0;
+}
+
+static Chunk3ds* newChunk()
+{
+    return static_cast<Chunk3ds*>(calloc(1, sizeof(Chunk3ds)));
+}
+
+// Counts exactly the bytes it gets; fewer than asked only at the end of the file.
+static uint32_t readChunkBytes(unsigned char* buffer, uint32_t size, Chunk3ds* chunk)
+{
+    uint32_t got = static_cast<uint32_t>(fread(buffer, 1, size, chunkFile));
+    chunk->bytesRead += got;
+    if (got < size)
+        readEnded = true;
+    return got;
+}
+
+// A little-endian value of one to four bytes; 0 when the file ends first.
+static uint32_t readChunkValue(Chunk3ds* chunk, uint32_t size)
+{
+    unsigned char bytes[4] = {0, 0, 0, 0};
+    if (readChunkBytes(bytes, size, chunk) < size)
+        return 0;
+    return dwordAt(bytes);
+}
+
+static uint8_t readChunkByte(Chunk3ds* chunk)
+{
+    return static_cast<uint8_t>(readChunkValue(chunk, 1));
+}
+
+static uint16_t readChunkWord(Chunk3ds* chunk)
+{
+    return static_cast<uint16_t>(readChunkValue(chunk, 2));
+}
+
+static uint32_t readChunkDWord(Chunk3ds* chunk)
+{
+    return readChunkValue(chunk, 4);
+}
+
+static float readChunkFloat(Chunk3ds* chunk)
+{
+    uint32_t bits = readChunkDWord(chunk);
+    float value;
+    memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+// Consumes the string up to its NUL or the end of the chunk; a name longer
+// than the buffer keeps its first 255 bytes.
+static void readChunkString(char* buffer, Chunk3ds* chunk)
+{
+    int kept = 0;
+    while (bytesLeft(chunk) > 0) {
+        int c = getc(chunkFile);
+        if (c == EOF) {
+            readEnded = true;
+            break;
+        }
+        chunk->bytesRead++;
+        if (c == '\0')
+            break;
+        if (kept < nameBufferSize - 1)
+            buffer[kept++] = static_cast<char>(c);
+    }
+    buffer[kept] = '\0';
+}
+
+// Reads a string and stores a copy in place of *target; false when the copy
+// cannot be made.
+static bool readChunkName(char** target, Chunk3ds* chunk)
+{
+    char name[nameBufferSize];
+    readChunkString(name, chunk);
+    char* copy = strdup(name);
+    if (!copy) {
+        readEnded = true;
+        return false;
+    }
+    free(*target);
+    *target = copy;
+    return true;
+}
+
+static void readChunkHeader(Chunk3ds* chunk)
+{
+    chunk->id = readChunkWord(chunk);
+    chunk->length = readChunkDWord(chunk);
+}
+
+static void skipChunk(Chunk3ds* chunk)
+{
+    uint32_t rest = bytesLeft(chunk);
+    if (rest == 0)
+        return;
+    if (fseek(chunkFile, static_cast<long>(rest), SEEK_CUR) != 0)
+        readEnded = true;
+    chunk->bytesRead = chunk->length;
+}
+
+// Reads the sub-chunks of parent in turn. dispatch reads one it handles and
+// returns true; any other is skipped whole. A handled chunk is not skipped to
+// its end: what its handler leaves unread is read here as the parent's next
+// sub-chunks, which is how face materials behind a face list are reached.
+template <typename Dispatch>
+static void walkChunk(Chunk3ds* parent, Dispatch dispatch)
+{
+    Chunk3ds* chunk = newChunk();
+    if (!chunk) {
+        readEnded = true;
+        return;
+    }
+    while (!readEnded && parent->bytesRead < parent->length) {
+        uint32_t room = parent->length - parent->bytesRead;
+        chunk->bytesRead = 0;
+        chunk->length = 0;
+        if (room >= chunkHeaderSize)
+            readChunkHeader(chunk);
+        // A sub-chunk too short for its own header takes the rest of the
+        // parent with it; one that runs past the parent is cut at its end.
+        bool whole = chunk->length >= chunkHeaderSize;
+        if (!whole || chunk->length > room)
+            chunk->length = room;
+        if (!readEnded && (!whole || !dispatch(chunk)))
+            skipChunk(chunk);
+        parent->bytesRead += chunk->bytesRead;
+    }
+    free(chunk);
+}
+
+// The number of records the chunk announces, cut to those that fit in the rest of it.
+static uint32_t readChunkCount(Chunk3ds* chunk, uint32_t recordSize)
+{
+    uint32_t count = readChunkWord(chunk);
+    return std::min(count, bytesLeft(chunk) / recordSize);
+}
+
+// Reads count records in blocks and hands each to decode(record, index);
+// stops at the end of the file or when decode fails. Returns the number decoded.
+template <typename Decode>
+static uint32_t readChunkRecords(Chunk3ds* chunk, uint32_t count, uint32_t recordSize, Decode decode)
+{
+    unsigned char block[recordBlockSize];
+    uint32_t perBlock = recordBlockSize / recordSize;
+    uint32_t done = 0;
+    while (done < count) {
+        uint32_t wanted = std::min(perBlock, count - done);
+        uint32_t got = readChunkBytes(block, wanted * recordSize, chunk) / recordSize;
+        for (uint32_t i = 0; i < got; i++, done++)
+            if (!decode(block + i * recordSize, done))
+                return done;
+        if (got < wanted)
+            break;
+    }
+    return done;
+}
+
+template <typename T>
+static T* allocateArray(uint32_t count)
+{
+    if (count == 0)
+        return nullptr;
+    T* array = static_cast<T*>(calloc(count, sizeof(T)));
+    if (!array)
+        readEnded = true;
+    return array;
+}
+
+static void read3dsVertexes(Mesh* mesh, Chunk3ds* chunk)
+{
+    uint32_t count = readChunkCount(chunk, vertexRecordSize);
+    Vertex* vertexes = allocateArray<Vertex>(count);
+    if (count > 0 && !vertexes)
+        return;
+    count = readChunkRecords(chunk, count, vertexRecordSize, [&](const unsigned char* record, uint32_t i) {
+        // The file's z axis points up, ours is y.
+        vertexes[i].position = {floatAt(record), floatAt(record + 8), -floatAt(record + 4)};
+        return true;
+    });
+    free(mesh->vertexes);
+    mesh->vertexes = vertexes;
+    mesh->vertexCount = static_cast<int>(count);
+}
+
+static void releaseFaceArray(Face* faces, int count)
+{
+    removeFaces(faces, count, [](const Face&, int) { return true; });
+    free(faces);
+}
+
+static void read3dsFaces(Mesh* mesh, Chunk3ds* chunk)
+{
+    uint32_t count = readChunkCount(chunk, faceRecordSize);
+    Face* faces = allocateArray<Face>(count);
+    if (count > 0 && !faces)
+        return;
+    count = readChunkRecords(chunk, count, faceRecordSize, [&](const unsigned char* record, uint32_t i) {
+        FaceCorner* corners = static_cast<FaceCorner*>(malloc(triangleCorners * sizeof(FaceCorner)));
+        if (!corners) {
+            readEnded = true;
+            return false;
+        }
+        for (int c = 0; c < triangleCorners; c++)
+            corners[c] = {wordAt(record + 2 * c), 0.0f, 0.0f};
+        faces[i].cornerCount = triangleCorners;
+        faces[i].corners = corners;
+        faces[i].flags = wordAt(record + 6);
+        return true;
+    });
+    releaseFaceArray(mesh->faces, mesh->faceCount);
+    mesh->faces = faces;
+    mesh->faceCount = static_cast<int>(count);
+}
+
+static char asciiLower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+static bool sameNameIgnoringCase(const char* a, const char* b)
+{
+    for (;; a++, b++) {
+        if (asciiLower(*a) != asciiLower(*b))
+            return false;
+        if (*a == '\0')
+            return true;
+    }
+}
+
+// Newest first, so of two materials with one name the later one wins.
+static Material* findMaterial(Object3D* object, const char* name)
+{
+    for (Material* material = object->materials; material; material = material->next)
+        if (material->name && sameNameIgnoringCase(material->name, name))
+            return material;
+    return nullptr;
+}
+
+static void read3dsFaceMaterials(Object3D* object, Mesh* mesh, Chunk3ds* chunk)
+{
+    char name[nameBufferSize];
+    readChunkString(name, chunk);
+    Material* material = findMaterial(object, name);
+    uint32_t count = readChunkCount(chunk, faceIndexSize);
+    readChunkRecords(chunk, count, faceIndexSize, [&](const unsigned char* record, uint32_t) {
+        uint16_t face = wordAt(record);
+        if (face < mesh->faceCount)
+            mesh->faces[face].material = material;
+        return true;
+    });
+}
+
+static void read3dsMapCoords(Mesh* mesh, Chunk3ds* chunk)
+{
+    uint32_t count = readChunkCount(chunk, mapCoordRecordSize);
+    UVMap* map = allocateArray<UVMap>(1);
+    UVEntry* entries = allocateArray<UVEntry>(count);
+    if (!map || (count > 0 && !entries)) {
+        free(map);
+        free(entries);
+        return;
+    }
+    count = readChunkRecords(chunk, count, mapCoordRecordSize, [&](const unsigned char* record, uint32_t i) {
+        entries[i].u = floatAt(record);
+        entries[i].v = floatAt(record + 4);
+        return true;
+    });
+    map->count = static_cast<int>(count);
+    map->entries = entries;
+    map->next = mesh->uvMaps;
+    mesh->uvMaps = map;
+    mesh->uvMapCount++;
+}
+
+static void read3dsMeshChunk(Object3D* object, Mesh* mesh, Chunk3ds* chunk, int depth)
+{
+    walkChunk(chunk, [&](Chunk3ds* sub) {
+        switch (sub->id) {
+        case CHUNK_TRIANGLE_MESH:
+            if (depth >= maxWalkDepth)
+                return false;
+            read3dsMeshChunk(object, mesh, sub, depth + 1);
+            return true;
+        case CHUNK_VERTEX_LIST:
+            read3dsVertexes(mesh, sub);
+            return true;
+        case CHUNK_FACE_LIST:
+            read3dsFaces(mesh, sub);
+            return true;
+        case CHUNK_FACE_MATERIALS:
+            read3dsFaceMaterials(object, mesh, sub);
+            return true;
+        case CHUNK_MAP_COORDS:
+            read3dsMapCoords(mesh, sub);
+            return true;
+        case CHUNK_MESH_COLOR:
+            mesh->meshColor = readChunkByte(sub);
+            return true;
+        default:
+            return false;
+        }
+    });
+}
+
+static void read3dsNamedObject(Object3D* object, Chunk3ds* chunk, int depth)
+{
+    Mesh* mesh = appendMesh(object);
+    if (!mesh) {
+        readEnded = true;
+        return;
+    }
+    if (readChunkName(&mesh->name, chunk))
+        read3dsMeshChunk(object, mesh, chunk, depth);
+}
+
+// The last colour sub-chunk gives the colour; none gives black.
+static Vector3 readColorChunk(Chunk3ds* chunk)
+{
+    Vector3 color = {0.0f, 0.0f, 0.0f};
+    walkChunk(chunk, [&](Chunk3ds* sub) {
+        switch (sub->id) {
+        case CHUNK_COLOR_FLOAT:
+        case CHUNK_LINEAR_COLOR_FLOAT:
+            color.x = readChunkFloat(sub);
+            color.y = readChunkFloat(sub);
+            color.z = readChunkFloat(sub);
+            return true;
+        case CHUNK_COLOR_BYTES:
+        case CHUNK_LINEAR_COLOR_BYTES:
+            color.x = readChunkByte(sub) * byteColorScale;
+            color.y = readChunkByte(sub) * byteColorScale;
+            color.z = readChunkByte(sub) * byteColorScale;
+            return true;
+        default:
+            return false;
+        }
+    });
+    return color;
+}
+
+static float readPercentChunk(Chunk3ds* chunk)
+{
+    float percent = 0.0f;
+    walkChunk(chunk, [&](Chunk3ds* sub) {
+        switch (sub->id) {
+        case CHUNK_PERCENT_WORD:
+            percent = readChunkWord(sub) * percentWordScale;
+            return true;
+        case CHUNK_PERCENT_FLOAT:
+            percent = readChunkFloat(sub);
+            return true;
+        default:
+            return false;
+        }
+    });
+    return percent;
+}
+
+static void read3dsMaterial(Material* material, Chunk3ds* chunk, int depth)
+{
+    walkChunk(chunk, [&](Chunk3ds* sub) {
+        switch (sub->id) {
+        case CHUNK_MATERIAL_NAME:
+            readChunkName(&material->name, sub);
+            return true;
+        case CHUNK_AMBIENT:
+            material->ambient = readColorChunk(sub);
+            return true;
+        case CHUNK_DIFFUSE:
+            material->diffuse = readColorChunk(sub);
+            return true;
+        case CHUNK_SPECULAR:
+            material->specular = readColorChunk(sub);
+            return true;
+        case CHUNK_SHININESS:
+            material->shininess = readPercentChunk(sub);
+            return true;
+        case CHUNK_SHININESS_STRENGTH:
+            material->shininessStrength = readPercentChunk(sub);
+            return true;
+        case CHUNK_TRANSPARENCY:
+            material->transparency = readPercentChunk(sub);
+            return true;
+        case CHUNK_TWO_SIDED:
+            material->twoSided = 1;
+            return true;
+        case CHUNK_TEXTURE_MAP:
+            if (depth >= maxWalkDepth)
+                return false;
+            read3dsMaterial(material, sub, depth + 1);
+            return true;
+        case CHUNK_MAP_FILE:
+            if (readChunkName(&material->textureFile, sub))
+                material->texture = 1;
+            return true;
+        case CHUNK_MAP_TILING:
+            material->mapTiling = readChunkWord(sub);
+            return true;
+        case CHUNK_MAP_U_SCALE:
+            material->mapUScale = readChunkFloat(sub);
+            return true;
+        case CHUNK_MAP_V_SCALE:
+            material->mapVScale = readChunkFloat(sub);
+            return true;
+        case CHUNK_MAP_U_OFFSET:
+            material->mapUOffset = readChunkFloat(sub);
+            return true;
+        case CHUNK_MAP_V_OFFSET:
+            material->mapVOffset = readChunkFloat(sub);
+            return true;
+        case CHUNK_MAP_ROTATION:
+            material->mapRotation = readChunkFloat(sub);
+            return true;
+        default:
+            return false;
+        }
+    });
+}
+
+static void read3dsContainer(Object3D* object, Chunk3ds* chunk, int depth)
+{
+    walkChunk(chunk, [&](Chunk3ds* sub) {
+        switch (sub->id) {
+        case CHUNK_EDITOR:
+            if (depth >= maxWalkDepth)
+                return false;
+            read3dsContainer(object, sub, depth + 1);
+            return true;
+        case CHUNK_NAMED_OBJECT:
+            read3dsNamedObject(object, sub, depth + 1);
+            return true;
+        case CHUNK_MATERIAL: {
+            Material* material = newMaterial();
+            if (!material) {
+                readEnded = true;
+                return true;
+            }
+            read3dsMaterial(material, sub, depth + 1);
+            material->next = object->materials;
+            object->materials = material;
+            object->materialCount++;
+            return true;
+        }
+        default:
+            return false;
+        }
+    });
+}
+
+// Entry i of the newest map belongs to vertex i; a vertex past the map's end gets 0, 0.
+static void assign3dsTexCoords(Object3D* object)
+{
+    for (int m = 0; m < object->meshCount; m++) {
+        Mesh& mesh = object->meshes[m];
+        const UVMap* map = mesh.uvMaps;
+        if (!map)
+            continue;
+        for (int f = 0; f < mesh.faceCount; f++) {
+            Face& face = mesh.faces[f];
+            for (int c = 0; c < face.cornerCount; c++) {
+                FaceCorner& corner = face.corners[c];
+                bool mapped = corner.vertex < map->count;
+                corner.u = mapped ? map->entries[corner.vertex].u : 0.0f;
+                corner.v = mapped ? map->entries[corner.vertex].v : 0.0f;
+            }
+        }
+    }
+}
+
+// Cuts the main chunk to the file, so that no count read later can make the
+// reader allocate more than the file could fill.
+static void boundByFileSize(Chunk3ds* chunk)
+{
+    long here = ftell(chunkFile);
+    if (here < 0 || fseek(chunkFile, 0, SEEK_END) != 0)
+        return;
+    long end = ftell(chunkFile);
+    if (fseek(chunkFile, here, SEEK_SET) != 0) {
+        readEnded = true;
+        return;
+    }
+    if (end < here)
+        return;
+    uint64_t available = chunk->bytesRead + static_cast<uint64_t>(end - here);
+    if (chunk->length > available)
+        chunk->length = static_cast<uint32_t>(available);
+}
+
+Object3D* read3dsObject(FILE* file)
+{
+    chunkFile = file;
+    readEnded = false;
+    Chunk3ds* mainChunk = newChunk();
+    if (!mainChunk)
+        return nullptr;
+    readChunkHeader(mainChunk);
+    if (readEnded || mainChunk->id != CHUNK_MAIN) {
+        free(mainChunk);
+        return nullptr;
+    }
+    Object3D* object = static_cast<Object3D*>(calloc(1, sizeof(Object3D)));
+    if (!object) {
+        free(mainChunk);
+        return nullptr;
+    }
+    boundByFileSize(mainChunk);
+    read3dsContainer(object, mainChunk, 0);
+    free(mainChunk);
+    assign3dsTexCoords(object);
+    discardUnaddressableFaces(object);
+    object->format = ObjectFormat3ds;
+    return object;
+}
