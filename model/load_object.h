@@ -1,8 +1,14 @@
 #pragma once
 
+#include <cstdio>
+
 #include "model/object3d.h"
 
 // Opens the file, lets its content choose the reader (3DS first, then LWO2) and
 // runs the processing after loading. Null when the file cannot be opened or no
 // reader accepts it. Release the result with freeObject.
 Object3D* loadObjectFile(const char* path);
+
+// The same on a file that is already open and stands at its start; the file
+// stays open. The fuzz target feeds bytes through here.
+Object3D* loadObjectStream(FILE* file);

@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <new>
+
+#include "model/bounds.h"
+#include "model/normals.h"
+#include "render/gl_extensions.h"
+#include "render/normalization_cube_map.h"
+#include "tests/gl/headless_gl.h"
+#include "tests/gl/layer_pass.h"
+#include "tests/support/object_builder.h"
+
+// This test links with the allocation functions wrapped, so calls from
+// our own code (not from the GL driver or GLU) are counted while a window is open.
+
+namespace {
+bool counting = false;
+int allocations = 0;
+}
+
+extern "C" {
+void* __real_malloc(size_t size);
+void* __real_calloc(size_t count, size_t size);
+void* __real_realloc(void* pointer, size_t size);
+
+void* __wrap_malloc(size_t size)
+{
+    allocations += counting;
+    return __real_malloc(size);
+}
+
+void* __wrap_calloc(size_t count, size_t size)
+{
+    allocations += counting;
+    return __real_calloc(count, size);
+}
+
+void* __wrap_realloc(void* pointer, size_t size)
+{
+    allocations += counting;
+    return __real_realloc(pointer, size);
+}
+
+void* __real__Znwm(size_t size);
+void* __wrap__Znwm(size_t size)
+{
+    allocations += counting;
+    return __real__Znwm(size);
+}
+
+void* __real__Znam(size_t size);
+void* __wrap__Znam(size_t size)
+{
+    allocations += counting;
+    return __real__Znam(size);
+}
+}
+
+namespace {
+
+Object3D* sceneObject()
+{
+    std::vector<MaterialSpec> materials = {{"glass"}, {"textured"}};
+    materials[0].transparency = 0.5f;
+    materials[1].texture = 0;
+    materials[1].textureFile = "missing.png";
+    MeshSpec triangles{{{0, 0, 0}, {100, 0, 0}, {0, 100, 0}, {100, 100, 10}}};
+    triangles.textured = true;
+    triangles.faces = {{{0, 1, 2}, {{0, 0}, {1, 0}, {0, 1}}, 1}, {{1, 3, 2}, {{1, 0}, {1, 1}, {0, 1}}, 0}};
+    MeshSpec polygons{{{0, 0, 20}, {50, 0, 20}, {50, 50, 20}, {0, 50, 20}, {25, 70, 20}}};
+    polygons.faces = {{{0, 1, 2, 3}}, {{3, 2, 4}}};
+    Object3D* object = buildObject({triangles, polygons}, materials);
+    computeNormals(object);
+    splitTransparentFaces(object);
+    computeBoundingBoxes(object);
+    computeBoundingSpheres(object);
+    computeObjectStats(object);
+    return object;
+}
+
+GLuint smallTexture()
+{
+    const GLubyte texels[4 * 4 * 3] = {128, 128, 255, 255, 0, 0, 0, 255, 0, 0, 0, 255};
+    GLuint name;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 4, 4, 0, GL_RGB, GL_UNSIGNED_BYTE, texels);
+    return name;
+}
+
+void drawEveryLayer(Object3D* object, const WorkTextures& textures, GLuint layerTexture)
+{
+    LayerLook look;
+    look.texture = layerTexture;
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(45, 1, 0.1, 4000);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glTranslatef(0, 0, -300);
+    glEnable(GL_BLEND);
+    for (int mode = 0; mode < renderModeCount; mode++)
+        drawRenderLayer(object, mode, look, textures, 10);
+    for (int available : {1, 0}) {
+        extensionsAvailable = available;
+        for (int filter = 0; filter < filterModeCount; filter++)
+            drawFilterLayer(filter, look, textures);
+    }
+    extensionsAvailable = 1;
+    glDisable(GL_BLEND);
+    glFinish();
+}
+
+}
+
+TEST(FrameAllocations, DrawingAndFilteringAllocateNothing)
+{
+    HeadlessGL& gl = HeadlessGL::instance();
+    gl.resetFrame();
+    ASSERT_TRUE(extensionsAvailable);
+    WorkTextures textures{gl.screenTexture(), gl.saveTexture(), gl.luminanceTexture(),
+                          createNormalizationCubeMap()};
+    GLuint layerTexture = smallTexture();
+    Object3D* object = sceneObject();
+
+    drawEveryLayer(object, textures, layerTexture);
+
+    // The counter itself must see what it is meant to count.
+    counting = true;
+    void* volatile block = malloc(16);
+    free(block);
+    int* volatile number = new int(1);
+    delete number;
+    counting = false;
+    ASSERT_EQ(allocations, 2);
+
+    allocations = 0;
+    counting = true;
+    drawEveryLayer(object, textures, layerTexture);
+    counting = false;
+    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    destroyObject(object);
+}
