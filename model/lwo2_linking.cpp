@@ -1,0 +1,96 @@
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+
+#include "model/reader_lwo2.h"
+
+// Lookups go through sorted arrays rather than list walks, so that a file
+// with very many tags, surfaces or clips still links in n log n.
+
+// The nodes of a list in list order (newest first); null when the list is
+// empty or memory runs out.
+template <typename Node>
+static Node** listNodes(Node* head, int& count)
+{
+    count = 0;
+    for (Node* node = head; node; node = node->next)
+        count++;
+    if (count == 0)
+        return nullptr;
+    Node** nodes = static_cast<Node**>(calloc(size_t(count), sizeof(Node*)));
+    if (!nodes)
+        return nullptr;
+    int i = 0;
+    for (Node* node = head; node; node = node->next)
+        nodes[i++] = node;
+    return nodes;
+}
+
+// Each tag takes the newest surface of its name, ignoring the case of letters.
+static void linkTagsToSurfaces(Object3D* object)
+{
+    int count;
+    Material** byName = listNodes(object->materials, count);
+    if (!byName)
+        return;
+    auto nameBefore = [](const Material* a, const Material* b) { return strcasecmp(a->name, b->name) < 0; };
+    // Stable, so that among equal names the newest stays first.
+    std::stable_sort(byName, byName + count, nameBefore);
+    for (SurfaceTag* tag = object->tags; tag; tag = tag->next) {
+        Material** found = std::lower_bound(byName, byName + count, tag->name,
+            [](const Material* material, const char* name) { return strcasecmp(material->name, name) < 0; });
+        bool match = found != byName + count && strcasecmp((*found)->name, tag->name) == 0;
+        tag->surface = match ? *found : nullptr;
+    }
+    free(byName);
+}
+
+// Tag i in file order stands at list position count - 1 - i.
+static void linkFacesToMaterials(Object3D* object)
+{
+    int count;
+    SurfaceTag** newestFirst = listNodes(object->tags, count);
+    if (!newestFirst)
+        return;
+    for (int m = 0; m < object->meshCount; m++) {
+        Mesh& mesh = object->meshes[m];
+        for (int f = 0; f < mesh.faceCount; f++) {
+            Face& face = mesh.faces[f];
+            if (face.surfaceTag >= 0 && face.surfaceTag < count)
+                face.material = newestFirst[count - 1 - face.surfaceTag]->surface;
+        }
+    }
+    free(newestFirst);
+}
+
+// Each material's clip index takes the newest clip of that index; a material
+// left without an image file has no image.
+static void linkMaterialsToClips(Object3D* object)
+{
+    int count;
+    ImageClip** byIndex = listNodes(object->clips, count);
+    auto indexBefore = [](const ImageClip* a, const ImageClip* b) { return uint32_t(a->index) < uint32_t(b->index); };
+    if (byIndex)
+        std::stable_sort(byIndex, byIndex + count, indexBefore);
+    for (Material* material = object->materials; material; material = material->next) {
+        if (material->texture == 0)
+            continue;
+        if (byIndex) {
+            ImageClip** found = std::lower_bound(byIndex, byIndex + count, material->texture,
+                [](const ImageClip* clip, uint32_t index) { return uint32_t(clip->index) < index; });
+            if (found != byIndex + count && uint32_t((*found)->index) == material->texture)
+                material->textureFile = strdup((*found)->fileName);
+        }
+        if (!material->textureFile)
+            material->texture = 0;
+    }
+    free(byIndex);
+}
+
+void linkLwoSurfaces(Object3D* object)
+{
+    linkTagsToSurfaces(object);
+    linkFacesToMaterials(object);
+    linkMaterialsToClips(object);
+}

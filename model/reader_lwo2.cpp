@@ -1,0 +1,356 @@
+#include "model/reader_lwo2.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "model/face_cleanup.h"
+#include "model/lwo2_primitives.h"
+#include "model/lwo2_surfaces.h"
+
+namespace {
+constexpr uint32_t idForm = lwoId("FORM");
+constexpr uint32_t idLwo2 = lwoId("LWO2");
+constexpr uint32_t idClip = lwoId("CLIP");
+constexpr uint32_t idLayr = lwoId("LAYR");
+constexpr uint32_t idPnts = lwoId("PNTS");
+constexpr uint32_t idPols = lwoId("POLS");
+constexpr uint32_t idPtag = lwoId("PTAG");
+constexpr uint32_t idSurf = lwoId("SURF");
+constexpr uint32_t idTags = lwoId("TAGS");
+constexpr uint32_t idVmad = lwoId("VMAD");
+constexpr uint32_t idVmap = lwoId("VMAP");
+constexpr uint32_t idFace = lwoId("FACE");
+constexpr uint32_t idTxuv = lwoId("TXUV");
+
+constexpr int bytesPerPoint = 3 * 4;
+// The low 10 bits of a polygon's vertex count are the count; the rest are flags.
+constexpr uint16_t cornerCountMask = 0x3FF;
+constexpr int largestCornerVertex = 0xFFFF;
+constexpr uint16_t textureMapDimension = 2;
+// A polygon-tag chunk holds its four-byte type before any pair.
+constexpr uint32_t polygonTagTypeLength = 4;
+// The form size counts from just after the size field.
+constexpr long formSizeEnd = 8;
+
+// What one read keeps besides the object: the current mesh by index (the mesh
+// array moves when it grows) and, per mesh, the polygons in file order that
+// name a point beyond 16 bits. Those keep their place until the polygon tags
+// and per-polygon maps, which count every polygon, have been applied.
+struct LwoRead {
+    Object3D* object;
+    int mesh;
+    std::vector<std::vector<int>> oversized;
+};
+}
+
+static Mesh* readLwoLayer(LwoRead& read)
+{
+    try {
+        read.oversized.emplace_back();
+    } catch (const std::bad_alloc&) {
+        haltLwoRead();
+        return nullptr;
+    }
+    Mesh* mesh = appendMesh(read.object);
+    if (!mesh) {
+        read.oversized.pop_back();
+        haltLwoRead();
+        return nullptr;
+    }
+    read.mesh = read.object->meshCount - 1;
+    return mesh;
+}
+
+// Geometry that comes before the first layer gets a layer of its own, so that
+// nothing the file holds is lost.
+static Mesh* currentMesh(LwoRead& read)
+{
+    if (read.mesh < 0)
+        return readLwoLayer(read);
+    return &read.object->meshes[read.mesh];
+}
+
+// Counts the items that start inside the chunk and can be read whole, so that
+// no array is larger than the file can fill.
+template <typename ReadItem>
+static int countChunkItems(long dataStart, uint32_t length, ReadItem readItem)
+{
+    int count = 0;
+    while (count < INT_MAX && lwoTell() - dataStart < long(length)) {
+        readItem();
+        if (lwoReadFailed())
+            break;
+        count++;
+    }
+    return count;
+}
+
+static void readLwoTags(uint32_t length, Object3D* object)
+{
+    long dataStart = lwoTell();
+    char name[lwoNameSize];
+    while (lwoTell() - dataStart < long(length)) {
+        readLwoString(name);
+        if (lwoReadFailed())
+            return;
+        SurfaceTag* tag = static_cast<SurfaceTag*>(calloc(1, sizeof(SurfaceTag)));
+        if (tag)
+            tag->name = strdup(name);
+        if (!tag || !tag->name) {
+            free(tag);
+            haltLwoRead();
+            return;
+        }
+        tag->next = object->tags;
+        object->tags = tag;
+        object->tagCount++;
+    }
+}
+
+static void readLwoPoints(uint32_t length, Mesh* mesh)
+{
+    int count = int(std::min(long(length), lwoBytesLeft()) / bytesPerPoint);
+    Vertex* vertexes = nullptr;
+    if (count > 0) {
+        vertexes = static_cast<Vertex*>(calloc(size_t(count), sizeof(Vertex)));
+        if (!vertexes) {
+            haltLwoRead();
+            return;
+        }
+    }
+    for (int i = 0; i < count; i++) {
+        vertexes[i].position.x = readF4();
+        vertexes[i].position.y = readF4();
+        vertexes[i].position.z = readF4();
+    }
+    free(mesh->vertexes);
+    mesh->vertexes = vertexes;
+    mesh->vertexCount = count;
+}
+
+static void skipPolygon()
+{
+    int corners = readU2() & cornerCountMask;
+    for (int i = 0; i < corners; i++)
+        readVX();
+}
+
+// Reads one polygon into a zeroed face; false when memory runs out, with the
+// face left empty.
+static bool readPolygon(Face& face, int index, std::vector<int>& oversized)
+{
+    face.surfaceTag = -1;
+    int count = readU2() & cornerCountMask;
+    if (count == 0)
+        return true;
+    FaceCorner* corners = static_cast<FaceCorner*>(calloc(size_t(count), sizeof(FaceCorner)));
+    if (!corners)
+        return false;
+    bool fits = true;
+    for (int i = 0; i < count; i++) {
+        int vertex = readVX();
+        fits = fits && vertex >= 0 && vertex <= largestCornerVertex;
+        corners[i].vertex = uint16_t(vertex);
+    }
+    if (!fits) {
+        try {
+            oversized.push_back(index);
+        } catch (const std::bad_alloc&) {
+            free(corners);
+            return false;
+        }
+    }
+    face.corners = corners;
+    face.cornerCount = uint16_t(count);
+    return true;
+}
+
+static void releaseFaces(Mesh* mesh)
+{
+    removeFaces(mesh->faces, mesh->faceCount, [](const Face&, int) { return true; });
+    free(mesh->faces);
+    mesh->faces = nullptr;
+}
+
+static void readLwoPolygons(uint32_t length, Mesh* mesh, std::vector<int>& oversized)
+{
+    long dataStart = lwoTell();
+    if (readU4() != idFace) {
+        mesh->unknownPolygons = 1;
+        return;
+    }
+    long firstPolygon = lwoTell();
+    int count = countChunkItems(dataStart, length, skipPolygon);
+    lwoSeek(firstPolygon);
+    Face* faces = nullptr;
+    if (count > 0) {
+        faces = static_cast<Face*>(calloc(size_t(count), sizeof(Face)));
+        if (!faces) {
+            haltLwoRead();
+            return;
+        }
+    }
+    releaseFaces(mesh);
+    oversized.clear();
+    mesh->faces = faces;
+    mesh->faceCount = count;
+    for (int i = 0; i < count; i++) {
+        if (!readPolygon(faces[i], i, oversized)) {
+            mesh->faceCount = i;
+            haltLwoRead();
+            return;
+        }
+    }
+}
+
+static void readLwoPolygonTags(uint32_t length, Mesh* mesh)
+{
+    if (mesh->faceCount == 0)
+        return;
+    long dataStart = lwoTell();
+    if (readU4() != idSurf || length <= polygonTagTypeLength)
+        return;
+    while (lwoTell() - dataStart < long(length)) {
+        int polygon = readVX();
+        int tag = readVX();
+        if (lwoReadFailed())
+            return;
+        if (polygon >= 0 && polygon < mesh->faceCount)
+            mesh->faces[polygon].surfaceTag = tag;
+    }
+}
+
+static void readLwoVertexMap(uint32_t length, Mesh* mesh, int perPolygon)
+{
+    long dataStart = lwoTell();
+    uint32_t type = readU4();
+    uint16_t dimension = readU2();
+    if (type != idTxuv || dimension != textureMapDimension) {
+        mesh->unknownTextureMaps = 1;
+        return;
+    }
+    // Every texture map of a layer takes part, whatever its name.
+    char name[lwoNameSize];
+    readLwoString(name);
+    long firstEntry = lwoTell();
+    int count = countChunkItems(dataStart, length, [perPolygon] {
+        readVX();
+        if (perPolygon)
+            readVX();
+        readF4();
+        readF4();
+    });
+    lwoSeek(firstEntry);
+    UVMap* map = static_cast<UVMap*>(calloc(1, sizeof(UVMap)));
+    UVEntry* entries = count > 0 ? static_cast<UVEntry*>(calloc(size_t(count), sizeof(UVEntry))) : nullptr;
+    if (!map || (count > 0 && !entries)) {
+        free(map);
+        free(entries);
+        haltLwoRead();
+        return;
+    }
+    for (int i = 0; i < count; i++) {
+        entries[i].vertex = readVX();
+        if (perPolygon)
+            entries[i].polygon = readVX();
+        entries[i].u = readF4();
+        entries[i].v = readF4();
+    }
+    map->count = count;
+    map->perPolygon = perPolygon;
+    map->entries = entries;
+    map->next = mesh->uvMaps;
+    mesh->uvMaps = map;
+    mesh->uvMapCount++;
+}
+
+static void readChunk(LwoRead& read, uint32_t id, uint32_t length)
+{
+    Mesh* mesh;
+    switch (id) {
+    case idClip:
+        readLwoClip(read.object);
+        break;
+    case idLayr:
+        readLwoLayer(read);
+        break;
+    case idPnts:
+        if ((mesh = currentMesh(read)))
+            readLwoPoints(length, mesh);
+        break;
+    case idPols:
+        if ((mesh = currentMesh(read)))
+            readLwoPolygons(length, mesh, read.oversized[read.mesh]);
+        break;
+    case idPtag:
+        if ((mesh = currentMesh(read)))
+            readLwoPolygonTags(length, mesh);
+        break;
+    case idSurf:
+        readLwoSurface(length, read.object);
+        break;
+    case idTags:
+        readLwoTags(length, read.object);
+        break;
+    case idVmad:
+    case idVmap:
+        if ((mesh = currentMesh(read)))
+            readLwoVertexMap(length, mesh, id == idVmad);
+        break;
+    default:
+        break;
+    }
+}
+
+static void readChunks(LwoRead& read, long formEnd)
+{
+    for (;;) {
+        uint32_t id = readU4();
+        uint32_t length = readU4();
+        if (lwoReadFailed())
+            return;
+        long dataStart = lwoTell();
+        readChunk(read, id, length);
+        long next = dataStart + long(length);
+        lwoSeek(next);
+        if (next >= formEnd)
+            return;
+    }
+}
+
+static void dropOversizedPolygons(LwoRead& read)
+{
+    for (int m = 0; m < read.object->meshCount; m++) {
+        const std::vector<int>& oversized = read.oversized[size_t(m)];
+        if (oversized.empty())
+            continue;
+        Mesh& mesh = read.object->meshes[m];
+        removeFaces(mesh.faces, mesh.faceCount,
+            [&](const Face&, int index) { return std::binary_search(oversized.begin(), oversized.end(), index); });
+    }
+}
+
+Object3D* readLwo2Object(FILE* file)
+{
+    beginLwoRead(file);
+    uint32_t magic = readU4();
+    uint32_t formSize = readU4();
+    uint32_t formType = readU4();
+    if (magic != idForm || formType != idLwo2)
+        return nullptr;
+    Object3D* object = static_cast<Object3D*>(calloc(1, sizeof(Object3D)));
+    if (!object)
+        return nullptr;
+    LwoRead read{object, -1, {}};
+    readChunks(read, formSizeEnd + long(formSize));
+    linkLwoSurfaces(object);
+    assignLwoTexCoords(object);
+    dropOversizedPolygons(read);
+    discardUnaddressableFaces(object);
+    object->format = ObjectFormatLwo2;
+    return object;
+}

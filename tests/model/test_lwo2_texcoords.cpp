@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <random>
+
+#include "model/reader_lwo2.h"
+#include "tests/support/writer_lwo2.h"
+
+namespace {
+
+// The assignment searched out in full for every corner: per-polygon maps,
+// then per-vertex maps, each list newest first and each map in file order.
+bool referenceSearch(const Mesh& mesh, int face, int vertex, bool perPolygon, float& u, float& v)
+{
+    for (const UVMap* map = mesh.uvMaps; map; map = map->next) {
+        if (map->perPolygon != int(perPolygon))
+            continue;
+        for (int i = 0; i < map->count; i++) {
+            const UVEntry& entry = map->entries[i];
+            if (entry.vertex == vertex && (!perPolygon || entry.polygon == face)) {
+                u = entry.u;
+                v = entry.v;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void referenceAssign(const Mesh& mesh, int face, int vertex, float& u, float& v)
+{
+    u = v = 0.0f;
+    if (!referenceSearch(mesh, face, vertex, true, u, v))
+        referenceSearch(mesh, face, vertex, false, u, v);
+}
+
+void pushMap(Mesh& mesh, std::mt19937& random, bool perPolygon, int vertexRange, int polygonRange)
+{
+    UVMap* map = static_cast<UVMap*>(calloc(1, sizeof(UVMap)));
+    map->perPolygon = perPolygon;
+    map->count = int(random() % 400);
+    map->entries = static_cast<UVEntry*>(calloc(size_t(map->count) + 1, sizeof(UVEntry)));
+    for (int i = 0; i < map->count; i++) {
+        UVEntry& entry = map->entries[i];
+        // A few entries fall outside the corners and faces on either side.
+        entry.vertex = int(random() % uint32_t(vertexRange + 4)) - 2;
+        if (random() % 50 == 0)
+            entry.vertex += 0x10000;
+        entry.polygon = perPolygon ? int(random() % uint32_t(polygonRange + 4)) - 2 : 0;
+        entry.u = float(random() % 1000) / 7;
+        entry.v = float(random() % 1000) / 11;
+    }
+    map->next = mesh.uvMaps;
+    mesh.uvMaps = map;
+    mesh.uvMapCount++;
+}
+
+Object3D* randomObject(std::mt19937& random)
+{
+    Object3D* object = static_cast<Object3D*>(calloc(1, sizeof(Object3D)));
+    for (int m = 0; m < 3; m++) {
+        Mesh* mesh = appendMesh(object);
+        int vertexRange = 1 + int(random() % 120);
+        mesh->faceCount = int(random() % 150);
+        mesh->faces = static_cast<Face*>(calloc(size_t(mesh->faceCount) + 1, sizeof(Face)));
+        for (int f = 0; f < mesh->faceCount; f++) {
+            Face& face = mesh->faces[f];
+            face.cornerCount = uint16_t(random() % 6);
+            face.corners = static_cast<FaceCorner*>(calloc(size_t(face.cornerCount) + 1, sizeof(FaceCorner)));
+            for (int c = 0; c < face.cornerCount; c++) {
+                face.corners[c].vertex = uint16_t(random() % uint32_t(vertexRange));
+                // Stale values must be overwritten, also where no map matches.
+                face.corners[c].u = face.corners[c].v = -5.0f;
+            }
+        }
+        // Several overlapping maps of both kinds, interleaved.
+        int maps = int(random() % 7);
+        for (int i = 0; i < maps; i++)
+            pushMap(*mesh, random, random() % 2 == 0, vertexRange, mesh->faceCount);
+    }
+    return object;
+}
+
+}  // namespace
+
+TEST(Lwo2TexCoords, MatchesTheFullSearchOnRandomMaps)
+{
+    for (uint32_t seed = 1; seed <= 60; seed++) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        ObjectPtr object(randomObject(random));
+        assignLwoTexCoords(object.get());
+        for (int m = 0; m < object->meshCount; m++) {
+            const Mesh& mesh = object->meshes[m];
+            for (int f = 0; f < mesh.faceCount; f++) {
+                for (int c = 0; c < mesh.faces[f].cornerCount; c++) {
+                    const FaceCorner& corner = mesh.faces[f].corners[c];
+                    float u, v;
+                    referenceAssign(mesh, f, corner.vertex, u, v);
+                    ASSERT_EQ(corner.u, u) << "mesh " << m << " face " << f << " corner " << c;
+                    ASSERT_EQ(corner.v, v) << "mesh " << m << " face " << f << " corner " << c;
+                }
+            }
+        }
+    }
+}
