@@ -20,8 +20,13 @@ Object3D* loadObjectStream(FILE* file)
     Object3D* object = read3dsObject(file);
     if (!object && fseek(file, 0, SEEK_SET) == 0)
         object = readLwo2Object(file);
-    if (!object)
-        return nullptr;
+    if (object)
+        processAfterLoading(object);
+    return object;
+}
+
+void processAfterLoading(Object3D* object)
+{
     // Normals first so transparent faces carry theirs into the split; the
     // counts come last so they see the split.
     computeNormals(object);
@@ -29,5 +34,4 @@ Object3D* loadObjectStream(FILE* file)
     computeBoundingBoxes(object);
     computeBoundingSpheres(object);
     computeObjectStats(object);
-    return object;
 }

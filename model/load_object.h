@@ -9,6 +9,10 @@
 // reader accepts it. Release the result with freeObject.
 Object3D* loadObjectFile(const char* path);
 
-// The same on a file that is already open and stands at its start; the file
+// Normals and tangent frames, the transparent split, boxes, spheres, counts
+// and flags, in the order each step needs; loading runs it on every object.
+void processAfterLoading(Object3D* object);
+
+// The same as loadObjectFile on a file that is already open and stands at its start; the file
 // stays open. The fuzz target feeds bytes through here.
 Object3D* loadObjectStream(FILE* file);

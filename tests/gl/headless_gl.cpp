@@ -106,7 +106,9 @@ void HeadlessGL::resetFrame(float red, float green, float blue)
     glDisable(GL_CULL_FACE);
     glDisable(GL_LIGHTING);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    if (extensionsAvailable) {
+    // Reset both units whenever the driver has them, also while a test has
+    // switched the extension paths off.
+    if (extensionInfo.multitexture) {
         for (GLenum unit : {GL_TEXTURE1_ARB, GL_TEXTURE0_ARB}) {
             disableTextureUnit(unit);
             glDisable(GL_TEXTURE_CUBE_MAP_ARB);

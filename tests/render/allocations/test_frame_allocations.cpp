@@ -3,8 +3,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "model/bounds.h"
-#include "model/normals.h"
+#include "model/load_object.h"
 #include "render/gl_extensions.h"
 #include "render/normalization_cube_map.h"
 #include "tests/gl/headless_gl.h"
@@ -71,11 +70,7 @@ Object3D* sceneObject()
     MeshSpec polygons{{{0, 0, 20}, {50, 0, 20}, {50, 50, 20}, {0, 50, 20}, {25, 70, 20}}};
     polygons.faces = {{{0, 1, 2, 3}}, {{3, 2, 4}}};
     Object3D* object = buildObject({triangles, polygons}, materials);
-    computeNormals(object);
-    splitTransparentFaces(object);
-    computeBoundingBoxes(object);
-    computeBoundingSpheres(object);
-    computeObjectStats(object);
+    processAfterLoading(object);
     return object;
 }
 
