@@ -73,12 +73,7 @@ GLuint checkerTexture()
 
 void setCamera()
 {
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(45, 1, 0.1, 4000);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glTranslatef(0, 0, -300);
+    setViewerCamera(300);
     glRotatef(-35, 1, 0, 0);
     glRotatef(20, 0, 0, 1);
 }

@@ -54,6 +54,16 @@ void lightingOff()
 
 }
 
+void setViewerCamera(float distance)
+{
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(45, 1, 0.1, 4000);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glTranslatef(0, 0, -distance);
+}
+
 void drawRenderLayer(Object3D* object, int renderMode, const LayerLook& look, const WorkTextures& textures,
                      float scalingFactor)
 {

@@ -33,6 +33,10 @@ struct WorkTextures {
     GLuint cubeMap;
 };
 
+// The viewport's perspective (45 degrees, near 0.1, far 4000) and a camera
+// at the given distance on the z axis, looking at the origin.
+void setViewerCamera(float distance);
+
 // Sets the layer's blend function and colour, then draws the object in the
 // render mode; scalingFactor is the length of the normal lines.
 void drawRenderLayer(Object3D* object, int renderMode, const LayerLook& look, const WorkTextures& textures,

@@ -89,12 +89,7 @@ void drawEveryLayer(Object3D* object, const WorkTextures& textures, GLuint layer
 {
     LayerLook look;
     look.texture = layerTexture;
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(45, 1, 0.1, 4000);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glTranslatef(0, 0, -300);
+    setViewerCamera(300);
     glEnable(GL_BLEND);
     for (int mode = 0; mode < renderModeCount; mode++)
         drawRenderLayer(object, mode, look, textures, 10);
