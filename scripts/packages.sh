@@ -6,7 +6,8 @@ packages=(
     cmake g++ make pkg-config
     libgtest-dev
     libgl-dev libglu1-mesa-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
-    qt6-base-dev libqt6opengl6-dev
+    qt6-base-dev libqt6opengl6-dev qt6-image-formats-plugins
+    clang libclang-rt-14-dev
     xvfb xauth
     assimp-testmodels assimp-utils
 )
