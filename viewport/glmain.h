@@ -1,0 +1,137 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QOpenGLWidget>
+#include <QString>
+#include <QtGui/qrgb.h>
+
+#include "viewport/layer.h"
+
+struct Object3D;
+class QDragEnterEvent;
+class QDropEvent;
+class QMouseEvent;
+
+// The viewport: owns the loaded object, the camera, the clear colour, the
+// view toggles and the stack of up to 32 layers, and draws one frame by
+// walking the enabled layers bottom to top.
+class GLMain : public QOpenGLWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int maxLayers = 32;
+
+    GLMain(QWidget* parent = nullptr, const char* name = nullptr);
+    ~GLMain() override;
+
+signals:
+    void newDraggedFile();
+
+public slots:
+    int loadObject(QString s);
+    QString getInfo(bool* warn);
+    bool getExtensions();
+    QString getExtensionsInfo();
+    QString getViewInfo();
+    void setBackgroundColor(QColor color);
+    QColor getBackgroundColor();
+    void toggleDisplayOrigins(bool value);
+    void toggleRotateOrigin(bool value);
+    float benchmark();
+    void loadLayers(const QString& file);
+    void saveLayers(const QString& file);
+    void exportLayers();
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    int addLayer(const QString& text);
+    void removeLayer(int layer);
+    int getLayerCount();
+    void upLayer(int layer);
+    void downLayer(int layer);
+    void resetLayer(int layer, const QString& text);
+    void setUpdates(bool update);
+    void update();
+    void setName(int layer, const QString& text);
+    QString getName(int layer);
+    void setDisabled(int layer, bool disabled);
+    bool getDisabled(int layer);
+    void setSrcBlend(int layer, int mode);
+    int getSrcBlend(int layer);
+    void setDstBlend(int layer, int mode);
+    int getDstBlend(int layer);
+    void setRed(int layer, int color);
+    void setGreen(int layer, int color);
+    void setBlue(int layer, int color);
+    void setAlpha(int layer, int color);
+    void setColor(int layer, QRgb color);
+    QRgb getColor(int layer);
+    void setEffectMode(int layer, int mode);
+    int getEffectMode(int layer);
+    void setRenderMode(int layer, int mode);
+    int getRenderMode(int layer);
+    void setSmooth(int layer, bool smooth);
+    bool getSmooth(int layer);
+    void setWidth(int layer, int width);
+    int getWidth(int layer);
+    void setCull(int layer, int mode);
+    int getCull(int layer);
+    void loadTexture(int layer, QImage tex, const QString& file);
+    QImage getTexture(int layer);
+    void setFilterMode(int layer, int mode);
+    int getFilterMode(int layer);
+    void setRadius(int layer, int radius);
+    int getRadius(int layer);
+    void setAccum(int layer, int accum);
+    int getAccum(int layer);
+    void setAccum2(int layer, int accum);
+    int getAccum2(int layer);
+    void setRecursive(int layer, bool recursive);
+    bool getRecursive(int layer);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
+    void initializeGL() override;
+    void resizeGL(int w, int h) override;
+    void paintGL() override;
+
+    // A new GL texture holding the image with all its mipmap levels; needs
+    // the context current.
+    unsigned int createTexture(QImage image);
+    // Filtering and edge clamping of the bound 2D texture.
+    void setTextureParameters(int minFilter);
+    // The three axes from the origin of the current modelview.
+    void drawOrigins();
+    // Cuts a document's key line into key (63 characters at most) and value
+    // (255 at most); both come back zero-terminated.
+    void splitKeyValue(const char* line, char* key, char* value);
+
+    QString objectFileName;
+    Object3D* object = nullptr;
+    int viewportWidth = 0;
+    int viewportHeight = 0;
+    unsigned int cubeMapTexture = 0;
+    unsigned int screenTexture = 0;
+    unsigned int saveTexture = 0;
+    unsigned int luminanceTexture = 0;
+    float rotation[3] = {0, 0, 0};
+    float center[3] = {0, 0, 0};
+    bool displayOrigins = false;
+    bool rotateOverOrigin = false;
+    float distance = -500.0f;
+    float zNear = 0.1f;
+    float zFar = 4000.0f;
+    float fov = 45.0f;
+    float zoomStep = 1.0f;
+    float scalingFactor = 0.0f;
+    int backgroundColor[3] = {0, 0, 0};
+    Layer layers[maxLayers];
+    int layerCount = 1;
+    int layerSerial = 1;
+    bool updatesEnabled = true;
+    int lastMousePos[2] = {0, 0};
+    bool leftButtonDown = false;
+    bool rightButtonDown = false;
+};
