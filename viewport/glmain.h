@@ -41,7 +41,7 @@ public slots:
     float benchmark();
     void loadLayers(const QString& file);
     void saveLayers(const QString& file);
-    void exportLayers();
+    bool exportLayers();
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
