@@ -3,12 +3,16 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
+#include <QDialog>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QTest>
 
 namespace {
 constexpr int pollMilliseconds = 10;
+constexpr int answeredDialogPatience = 3000;
+// A file dialog goes on setting itself up for a moment after it shows.
+constexpr int settleMilliseconds = 150;
 }
 
 ModalRobot::ModalRobot()
@@ -52,9 +56,24 @@ void ModalRobot::cancelDialog()
 void ModalRobot::poll()
 {
     QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || !modal->isVisible() || modal == lastHandled)
+    if (!modal || !modal->isVisible())
+        return;
+    if (modal == lastHandled) {
+        if (sinceHandled.elapsed() > answeredDialogPatience) {
+            unexpectedDialogs.push_back(QStringLiteral("still open: ") + modal->metaObject()->className());
+            if (QDialog* dialog = qobject_cast<QDialog*>(modal))
+                dialog->reject();
+        }
+        return;
+    }
+    if (modal != seen) {
+        seen = modal;
+        sinceSeen.start();
+    }
+    if (sinceSeen.elapsed() < settleMilliseconds)
         return;
     lastHandled = modal;
+    sinceHandled.start();
     if (QMessageBox* box = qobject_cast<QMessageBox*>(modal)) {
         boxes.push_back({box->windowTitle(), box->text(), box->icon()});
         if (QAbstractButton* ok = box->button(QMessageBox::Ok))

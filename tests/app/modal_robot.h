@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QElapsedTimer>
 #include <QTimer>
 
 class QColor;
@@ -23,8 +24,8 @@ struct ShownBox {
 // Answers the modal dialogs that a command opens, as a person would: polls
 // for the active modal widget, closes every message box with OK after
 // recording it, and answers other dialogs from a queue of answers given in
-// advance. A dialog nobody expected is recorded and cancelled, so that a
-// test fails instead of waiting forever.
+// advance. A dialog nobody expected, or one that an answer left open, is
+// recorded and cancelled, so that a test fails instead of waiting forever.
 class ModalRobot : public QObject {
 public:
     ModalRobot();
@@ -45,6 +46,9 @@ private:
     void poll();
 
     QTimer timer;
+    QPointer<QWidget> seen;
+    QElapsedTimer sinceSeen;
     QPointer<QWidget> lastHandled;
+    QElapsedTimer sinceHandled;
     std::deque<std::function<void(QWidget*)>> answers;
 };

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -16,6 +17,12 @@ void click(QAbstractButton* button)
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
+void clickCheckBox(QCheckBox* box)
+{
+    // On its box: a check box may be wider than its box and text.
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->height() / 2, box->height() / 2));
+}
+
 void clickRow(QListWidget* list, int row)
 {
     QListWidgetItem* item = list->item(row);
@@ -28,9 +35,12 @@ void pickItem(QComboBox* combo, int index)
     QTest::mouseClick(combo, Qt::LeftButton);
     QAbstractItemView* popup = combo->view();
     ASSERT_TRUE(QTest::qWaitFor([popup] { return popup->isVisible(); }));
-    QModelIndex item = combo->model()->index(index, combo->modelColumn());
-    popup->scrollTo(item);
-    QTest::mouseClick(popup->viewport(), Qt::LeftButton, {}, popup->visualRect(item).center());
+    // The pop-up ignores a click that comes right after the one that opened
+    // it, so the item is chosen with the keys.
+    QTest::keyClick(popup, Qt::Key_Home);
+    for (int i = 0; i < index; i++)
+        QTest::keyClick(popup, Qt::Key_Down);
+    QTest::keyClick(popup, Qt::Key_Return);
     EXPECT_TRUE(QTest::qWaitFor([popup] { return !popup->isVisible(); }));
 }
 
@@ -44,6 +54,7 @@ void typeText(QLineEdit* field, const QString& text, bool pressReturn)
 {
     QTest::mouseClick(field, Qt::LeftButton);
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_Delete);
     QTest::keyClicks(field, text);
     if (pressReturn)
         QTest::keyClick(field, Qt::Key_Return);

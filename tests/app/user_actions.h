@@ -3,6 +3,7 @@
 #include <QString>
 
 class QAbstractButton;
+class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QListWidget;
@@ -12,6 +13,7 @@ class QTabWidget;
 // What a person does with the window's controls, as mouse clicks and keys.
 
 void click(QAbstractButton* button);
+void clickCheckBox(QCheckBox* box);
 // Clicks the row's item in the list.
 void clickRow(QListWidget* list, int row);
 // Opens the combo box's pop-up with a click and clicks the item.

@@ -2,10 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <QStringList>
 
 #include "app/mainform.h"
 #include "tests/app/modal_robot.h"
+
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 // A shown main window with a robot that answers its dialogs. Every dialog a
 // test opens must have been expected.
