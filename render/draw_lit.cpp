@@ -13,32 +13,65 @@ void setMaterialColor(GLenum name, const Vector3& color, float alpha)
 
 enum class Normals { face, vertex };
 
+// The mesh's flag covers its opaque faces only; transparent faces are looked at.
+bool allTriangles(const Face* faces, int count)
+{
+    for (int f = 0; f < count; f++)
+        if (faces[f].cornerCount != 3)
+            return false;
+    return true;
+}
+
 // lastMaterial spans meshes and both passes of one call, so a run of faces
 // with one material sets it once; faces without a material keep whatever the
 // GL holds.
+void applyChangedMaterial(const Face& face, bool transparent, const Material*& lastMaterial)
+{
+    const Material* material = face.material;
+    if (!material || material == lastMaterial)
+        return;
+    if (transparent)
+        glColor4f(0, 0, 0, material->transparency);
+    applyMaterial(*material);
+    lastMaterial = material;
+}
+
+template <typename SendCorner>
+void sendLitCorners(const Mesh& mesh, const Face& face, bool inTriangleBatch, SendCorner sendCorner)
+{
+    if (inTriangleBatch)
+        sendTriangleAsPolygon(mesh, face, sendCorner);
+    else
+        sendPolygonCorners(mesh, face, sendCorner);
+}
+
+// A run of triangles is one batch, which the driver draws far faster than a
+// polygon per face; material, colour and normal calls are allowed inside a
+// batch, so each face sends the same calls either way.
 void drawLitFaces(const Mesh& mesh, const Face* faces, int count, Normals normals, bool transparent,
                   const Material*& lastMaterial)
 {
+    if (count == 0)
+        return;
+    const bool oneBatch = transparent ? allTriangles(faces, count) : !mesh.notOnlyTriangles;
+    if (oneBatch)
+        glBegin(GL_TRIANGLES);
     for (int f = 0; f < count; f++) {
         const Face& face = faces[f];
-        const Material* material = face.material;
-        if (material && material != lastMaterial) {
-            if (transparent)
-                glColor4f(0, 0, 0, material->transparency);
-            applyMaterial(*material);
-            lastMaterial = material;
-        }
-        glBegin(GL_POLYGON);
-        if (normals == Normals::face)
+        applyChangedMaterial(face, transparent, lastMaterial);
+        if (!oneBatch)
+            glBegin(GL_POLYGON);
+        if (normals == Normals::face) {
             glNormal3fv(&face.normal.x);
-        for (int c = 0; c < face.cornerCount; c++) {
-            if (normals == Normals::face)
-                sendPosition(mesh, face.corners[c]);
-            else
-                sendNormalAndPosition(mesh, face.corners[c]);
+            sendLitCorners(mesh, face, oneBatch, sendPosition);
+        } else {
+            sendLitCorners(mesh, face, oneBatch, sendNormalAndPosition);
         }
-        glEnd();
+        if (!oneBatch)
+            glEnd();
     }
+    if (oneBatch)
+        glEnd();
 }
 
 void drawLit(const Object3D* object, Normals normals)

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "model/object3d.h"
+#include "render/gl_headers.h"
+
+// Flat, Shaded and Bump as they were drawn with one GL_POLYGON per face,
+// call for call: the frames the triangle batches must reproduce exactly.
+
+void drawFlatPolygons(const Object3D* object);
+void drawShadedPolygons(const Object3D* object);
+void drawBumpPolygons(Object3D* object, GLuint normalMapTexture, GLuint cubeMapTexture);
