@@ -22,18 +22,11 @@ bool allTriangles(const Face* faces, int count)
     return true;
 }
 
-// lastMaterial spans meshes and both passes of one call, so a run of faces
-// with one material sets it once; faces without a material keep whatever the
-// GL holds.
-void applyChangedMaterial(const Face& face, bool transparent, const Material*& lastMaterial)
+void applyFaceMaterial(const Material& material, bool transparent)
 {
-    const Material* material = face.material;
-    if (!material || material == lastMaterial)
-        return;
     if (transparent)
-        glColor4f(0, 0, 0, material->transparency);
-    applyMaterial(*material);
-    lastMaterial = material;
+        glColor4f(0, 0, 0, material.transparency);
+    applyMaterial(material);
 }
 
 template <typename SendCorner>
@@ -45,32 +38,39 @@ void sendLitCorners(const Mesh& mesh, const Face& face, bool inTriangleBatch, Se
         sendPolygonCorners(mesh, face, sendCorner);
 }
 
-// A run of triangles is one batch, which the driver draws far faster than a
-// polygon per face; material, colour and normal calls are allowed inside a
-// batch, so each face sends the same calls either way.
+// lastMaterial spans meshes and both passes of one call, so a run of faces
+// with one material sets it once; faces without a material keep whatever the
+// GL holds. Triangles go out in one batch per run of a material, which the
+// driver draws far faster than a polygon per face; a material set inside a
+// batch would become a per-vertex attribute, lit at a fraction of the speed.
 void drawLitFaces(const Mesh& mesh, const Face* faces, int count, Normals normals, bool transparent,
                   const Material*& lastMaterial)
 {
-    if (count == 0)
-        return;
-    const bool oneBatch = transparent ? allTriangles(faces, count) : !mesh.notOnlyTriangles;
-    if (oneBatch)
-        glBegin(GL_TRIANGLES);
+    const bool triangles = transparent ? allTriangles(faces, count) : !mesh.notOnlyTriangles;
+    bool batchOpen = false;
     for (int f = 0; f < count; f++) {
         const Face& face = faces[f];
-        applyChangedMaterial(face, transparent, lastMaterial);
-        if (!oneBatch)
-            glBegin(GL_POLYGON);
+        const bool materialChanges = face.material && face.material != lastMaterial;
+        if (batchOpen && (materialChanges || !triangles)) {
+            glEnd();
+            batchOpen = false;
+        }
+        if (materialChanges) {
+            applyFaceMaterial(*face.material, transparent);
+            lastMaterial = face.material;
+        }
+        if (!batchOpen) {
+            glBegin(triangles ? GL_TRIANGLES : GL_POLYGON);
+            batchOpen = true;
+        }
         if (normals == Normals::face) {
             glNormal3fv(&face.normal.x);
-            sendLitCorners(mesh, face, oneBatch, sendPosition);
+            sendLitCorners(mesh, face, triangles, sendPosition);
         } else {
-            sendLitCorners(mesh, face, oneBatch, sendNormalAndPosition);
+            sendLitCorners(mesh, face, triangles, sendNormalAndPosition);
         }
-        if (!oneBatch)
-            glEnd();
     }
-    if (oneBatch)
+    if (batchOpen)
         glEnd();
 }
 

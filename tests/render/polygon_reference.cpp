@@ -67,7 +67,7 @@ void drawShadedPolygons(const Object3D* object)
     drawLitObject(object, Normals::vertex);
 }
 
-void drawBumpPolygons(Object3D* object, GLuint normalMapTexture, GLuint cubeMapTexture)
+void computeBumpLightVectors(Object3D* object)
 {
     float inverse[16];
     glMatrixMode(GL_MODELVIEW);
@@ -84,7 +84,10 @@ void drawBumpPolygons(Object3D* object, GLuint normalMapTexture, GLuint cubeMapT
             vertex.lightVector = {dot(d, vertex.tangent), dot(d, vertex.binormal), dot(d, vertex.normal)};
         }
     }
+}
 
+void beginBumpUnits(GLuint normalMapTexture, GLuint cubeMapTexture)
+{
     enableTextureUnit(GL_TEXTURE0_ARB);
     glBindTexture(GL_TEXTURE_2D, normalMapTexture);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
@@ -96,7 +99,20 @@ void drawBumpPolygons(Object3D* object, GLuint normalMapTexture, GLuint cubeMapT
     glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB_ARB, GL_PREVIOUS_ARB);
     glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_RGB_ARB, GL_TEXTURE);
     glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB_ARB, GL_DOT3_RGB_ARB);
+}
 
+void endBumpUnits()
+{
+    glext::glActiveTextureARB(GL_TEXTURE1_ARB);
+    glext::glClientActiveTextureARB(GL_TEXTURE1_ARB);
+    glDisable(GL_TEXTURE_CUBE_MAP_ARB);
+    disableTextureUnit(GL_TEXTURE0_ARB);
+}
+
+void drawBumpPolygons(Object3D* object, GLuint normalMapTexture, GLuint cubeMapTexture)
+{
+    computeBumpLightVectors(object);
+    beginBumpUnits(normalMapTexture, cubeMapTexture);
     for (int m = 0; m < object->meshCount; m++) {
         const Mesh& mesh = object->meshes[m];
         if (mesh.uvMapCount == 0)
@@ -114,9 +130,5 @@ void drawBumpPolygons(Object3D* object, GLuint normalMapTexture, GLuint cubeMapT
             glEnd();
         }
     }
-
-    glext::glActiveTextureARB(GL_TEXTURE1_ARB);
-    glext::glClientActiveTextureARB(GL_TEXTURE1_ARB);
-    glDisable(GL_TEXTURE_CUBE_MAP_ARB);
-    disableTextureUnit(GL_TEXTURE0_ARB);
+    endBumpUnits();
 }

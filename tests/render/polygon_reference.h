@@ -9,3 +9,9 @@
 void drawFlatPolygons(const Object3D* object);
 void drawShadedPolygons(const Object3D* object);
 void drawBumpPolygons(Object3D* object, GLuint normalMapTexture, GLuint cubeMapTexture);
+
+// The parts of drawBumpPolygons: the light vectors for the current
+// modelview, and the two texture units set up and put away again.
+void computeBumpLightVectors(Object3D* object);
+void beginBumpUnits(GLuint normalMapTexture, GLuint cubeMapTexture);
+void endBumpUnits();
