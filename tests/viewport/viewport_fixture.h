@@ -33,6 +33,7 @@ public:
     using GLMain::luminanceTexture;
     using GLMain::object;
     using GLMain::objectFileName;
+    using GLMain::releaseUnusedLayerTextures;
     using GLMain::rightButtonDown;
     using GLMain::rotateOverOrigin;
     using GLMain::rotation;
