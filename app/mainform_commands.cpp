@@ -1,5 +1,3 @@
-#include <cmath>
-
 #include <QAction>
 #include <QApplication>
 #include <QColorDialog>
@@ -9,6 +7,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "app/benchmark_text.h"
 #include "app/mainform.h"
 #include "viewport/glmain.h"
 
@@ -127,11 +126,7 @@ void MainForm::benchmark()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     float framesPerSecond = Viewport->benchmark();
     QApplication::restoreOverrideCursor();
-    // A run shorter than the clock's millisecond has no finite rate.
-    QString text = std::isfinite(framesPerSecond)
-        ? tr("%1 frames per second").arg(QString::number(std::trunc(double(framesPerSecond)), 'f', 0))
-        : tr("Too fast to measure: the whole turn took less than a millisecond");
-    QMessageBox::information(this, tr("Benchmark"), text);
+    QMessageBox::information(this, tr("Benchmark"), benchmarkText(framesPerSecond));
     Viewport->update();
 }
 

@@ -5,11 +5,24 @@
 
 #include "tests/app/stack_access.h"
 
+namespace {
+// Other widget tests run at the same time on the same X server; some read
+// the screen back, so this window keeps to the lower right of its screen.
+const QPoint awayFromOtherTests(690, 520);
+}
+
 void WindowTest::SetUp()
 {
+    form.move(awayFromOtherTests);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    // Keys and shortcuts go to the active window only.
+    activate();
+}
+
+// Keys and shortcuts go to the active window only. Without a window manager
+// nothing gives the focus back to the window when a dialog closes.
+void WindowTest::activate()
+{
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
 }
@@ -18,6 +31,18 @@ void WindowTest::TearDown()
 {
     EXPECT_TRUE(robot.unexpectedDialogs.empty()) << robot.unexpectedDialogs.join(", ").toStdString();
     EXPECT_EQ(robot.pendingAnswers(), 0u);
+}
+
+void WindowTest::press(const QKeySequence& keys)
+{
+    activate();
+    QTest::keySequence(&form, keys);
+}
+
+void WindowTest::openObject(const QString& path)
+{
+    robot.typeFileName(path);
+    press(QKeySequence(QStringLiteral("Ctrl+O")));
 }
 
 QStringList WindowTest::listNames()

@@ -4,6 +4,7 @@
 
 #include <ostream>
 
+#include <QKeySequence>
 #include <QStringList>
 
 #include "app/mainform.h"
@@ -20,11 +21,19 @@ class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+    void activate();
+
+    // Presses the keys on the window, as a shortcut of its menus.
+    void press(const QKeySequence& keys);
+    // Open Object with the name typed into the file dialog.
+    void openObject(const QString& path);
 
     // The texts of the layer list's rows, top first.
     QStringList listNames();
     // The names of the viewport's layers in use, bottom first.
     QStringList layerNames();
+
+    static QString example(const char* name) { return QStringLiteral(VELTRANE_EXAMPLES "/") + name; }
 
     MainForm form;
     ModalRobot robot;
