@@ -86,12 +86,6 @@ private:
     void (*previousHandler)(int) = nullptr;
 };
 
-void fillStack(GLMain& view)
-{
-    for (int i = 2; i <= 12; i++)
-        view.addLayer(QStringLiteral("Layer %1").arg(i));
-}
-
 void expectWriteWarning(const MessageBoxCloser& boxes, const GLMain& view, const QString& path)
 {
     ASSERT_EQ(boxes.boxes.size(), 1u);
@@ -105,15 +99,24 @@ void expectWriteWarning(const MessageBoxCloser& boxes, const GLMain& view, const
 
 }
 
-TEST(LayerDocumentSave, DirectoryThatCannotBeWrittenKeepsTheOldDocument)
-{
+// A document saved earlier and a stack of twelve layers to save over it.
+class LayerDocumentSave : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        writeFileBytes(document, oldDocument);
+        for (int i = 2; i <= 12; i++)
+            view.addLayer(QStringLiteral("Layer %1").arg(i));
+    }
+
     QTemporaryDir directory;
     const QString document = directory.filePath("work.layer");
-    writeFileBytes(document, oldDocument);
     DocumentView view;
-    fillStack(view);
-
     MessageBoxCloser boxes;
+};
+
+TEST_F(LayerDocumentSave, DirectoryThatCannotBeWrittenKeepsTheOldDocument)
+{
     {
         WriteProtectedDirectory protectedDirectory(directory.path());
         if (!protectedDirectory.holds())
@@ -125,15 +128,8 @@ TEST(LayerDocumentSave, DirectoryThatCannotBeWrittenKeepsTheOldDocument)
     EXPECT_EQ(QDir(directory.path()).entryList(QDir::Files), QStringList({"work.layer"}));
 }
 
-TEST(LayerDocumentSave, WriteFailingHalfwayKeepsTheOldDocument)
+TEST_F(LayerDocumentSave, WriteFailingHalfwayKeepsTheOldDocument)
 {
-    QTemporaryDir directory;
-    const QString document = directory.filePath("work.layer");
-    writeFileBytes(document, oldDocument);
-    DocumentView view;
-    fillStack(view);
-
-    MessageBoxCloser boxes;
     {
         FileSizeLimit limit(100);
         view.saveLayers(document);

@@ -2,6 +2,21 @@
 
 #include "viewport/document/document_numbers.h"
 
+namespace {
+
+template <class Number, class Append>
+void appendNumberLine(std::string& out, std::string_view prefix, std::initializer_list<Number> values, Append append)
+{
+    out += prefix;
+    for (Number value : values) {
+        out += ' ';
+        append(out, value);
+    }
+    out += "\r\n";
+}
+
+}
+
 void appendLine(std::string& out, std::string_view text)
 {
     out += text;
@@ -10,22 +25,12 @@ void appendLine(std::string& out, std::string_view text)
 
 void appendIntegerLine(std::string& out, std::string_view prefix, std::initializer_list<int> values)
 {
-    out += prefix;
-    for (int value : values) {
-        out += ' ';
-        appendInteger(out, value);
-    }
-    out += "\r\n";
+    appendNumberLine(out, prefix, values, appendInteger);
 }
 
 void appendRealLine(std::string& out, std::string_view prefix, std::initializer_list<double> values)
 {
-    out += prefix;
-    for (double value : values) {
-        out += ' ';
-        appendFixed(out, value);
-    }
-    out += "\r\n";
+    appendNumberLine(out, prefix, values, appendFixed);
 }
 
 void appendTextLine(std::string& out, std::string_view prefix, std::string_view text)
