@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "render/gl_extensions.h"
+#include "render/send_faces.h"
 #include "render/vector_ops.h"
 
 namespace {
@@ -23,11 +24,20 @@ void computeLightVectors(Object3D* object, const Vector3& light)
         for (int k = 0; k < mesh.vertexCount; k++) {
             Vertex& vertex = mesh.vertexes[k];
             Vector3 d = {light.x - vertex.position.x, light.y - vertex.position.y, light.z - vertex.position.z};
-            if (vecLength(d) != 0)
-                vecNormalize(d);
+            const double length = vecLength(d);
+            if (length != 0)
+                vecDivide(d, length);
             vertex.lightVector = {dot(d, vertex.tangent), dot(d, vertex.binormal), dot(d, vertex.normal)};
         }
     }
+}
+
+void sendBumpCorner(const Mesh& mesh, const FaceCorner& corner)
+{
+    const Vertex& vertex = cornerVertex(mesh, corner);
+    glext::glMultiTexCoord2fvARB(GL_TEXTURE0_ARB, &corner.u);
+    glext::glMultiTexCoord3fvARB(GL_TEXTURE1_ARB, &vertex.lightVector.x);
+    glVertex3fv(&vertex.position.x);
 }
 
 void drawTexturedFaces(const Object3D* object)
@@ -36,18 +46,10 @@ void drawTexturedFaces(const Object3D* object)
         const Mesh& mesh = object->meshes[m];
         if (mesh.uvMapCount == 0)
             continue;
-        for (int f = 0; f < mesh.faceCount; f++) {
-            const Face& face = mesh.faces[f];
-            glBegin(GL_POLYGON);
-            for (int c = 0; c < face.cornerCount; c++) {
-                const FaceCorner& corner = face.corners[c];
-                const Vertex& vertex = mesh.vertexes[corner.vertex];
-                glext::glMultiTexCoord2fvARB(GL_TEXTURE0_ARB, &corner.u);
-                glext::glMultiTexCoord3fvARB(GL_TEXTURE1_ARB, &vertex.lightVector.x);
-                glVertex3fv(&vertex.position.x);
-            }
-            glEnd();
-        }
+        if (mesh.notOnlyTriangles)
+            drawPolygonBatches(mesh, sendBumpCorner);
+        else
+            drawTriangleBatchAsPolygons(mesh, sendBumpCorner);
     }
 }
 

@@ -10,6 +10,7 @@
 // vertex of every mesh. Needs extensionsAvailable; expects lighting and 2D
 // texturing off and unit 0 active. Leaves unit 0 active and client-active
 // with 2D texturing off, and unit 1's cube-map texturing off.
+// A mesh of triangles goes out as one triangle batch.
 void drawBump(Object3D* object, GLuint normalMapTexture, GLuint cubeMapTexture);
 
 // Inverts a column-major matrix in place, given that its upper-left 3 x 3

@@ -13,32 +13,65 @@ void setMaterialColor(GLenum name, const Vector3& color, float alpha)
 
 enum class Normals { face, vertex };
 
+// The mesh's flag covers its opaque faces only; transparent faces are looked at.
+bool allTriangles(const Face* faces, int count)
+{
+    for (int f = 0; f < count; f++)
+        if (faces[f].cornerCount != 3)
+            return false;
+    return true;
+}
+
+void applyFaceMaterial(const Material& material, bool transparent)
+{
+    if (transparent)
+        glColor4f(0, 0, 0, material.transparency);
+    applyMaterial(material);
+}
+
+template <typename SendCorner>
+void sendLitCorners(const Mesh& mesh, const Face& face, bool inTriangleBatch, SendCorner sendCorner)
+{
+    if (inTriangleBatch)
+        sendTriangleAsPolygon(mesh, face, sendCorner);
+    else
+        sendPolygonCorners(mesh, face, sendCorner);
+}
+
 // lastMaterial spans meshes and both passes of one call, so a run of faces
 // with one material sets it once; faces without a material keep whatever the
-// GL holds.
+// GL holds. Triangles go out in one batch per run of a material, which the
+// driver draws far faster than a polygon per face; a material set inside a
+// batch would become a per-vertex attribute, lit at a fraction of the speed.
 void drawLitFaces(const Mesh& mesh, const Face* faces, int count, Normals normals, bool transparent,
                   const Material*& lastMaterial)
 {
+    const bool triangles = transparent ? allTriangles(faces, count) : !mesh.notOnlyTriangles;
+    bool batchOpen = false;
     for (int f = 0; f < count; f++) {
         const Face& face = faces[f];
-        const Material* material = face.material;
-        if (material && material != lastMaterial) {
-            if (transparent)
-                glColor4f(0, 0, 0, material->transparency);
-            applyMaterial(*material);
-            lastMaterial = material;
+        const bool materialChanges = face.material && face.material != lastMaterial;
+        if (batchOpen && (materialChanges || !triangles)) {
+            glEnd();
+            batchOpen = false;
         }
-        glBegin(GL_POLYGON);
-        if (normals == Normals::face)
+        if (materialChanges) {
+            applyFaceMaterial(*face.material, transparent);
+            lastMaterial = face.material;
+        }
+        if (!batchOpen) {
+            glBegin(triangles ? GL_TRIANGLES : GL_POLYGON);
+            batchOpen = true;
+        }
+        if (normals == Normals::face) {
             glNormal3fv(&face.normal.x);
-        for (int c = 0; c < face.cornerCount; c++) {
-            if (normals == Normals::face)
-                sendPosition(mesh, face.corners[c]);
-            else
-                sendNormalAndPosition(mesh, face.corners[c]);
+            sendLitCorners(mesh, face, triangles, sendPosition);
+        } else {
+            sendLitCorners(mesh, face, triangles, sendNormalAndPosition);
         }
-        glEnd();
     }
+    if (batchOpen)
+        glEnd();
 }
 
 void drawLit(const Object3D* object, Normals normals)

@@ -12,6 +12,8 @@ void applyMaterial(const Material& material);
 // The opaque faces with their face normals, then, when the object has any,
 // the transparent faces blended with GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA
 // (left set afterwards). A material goes to the GL only when it changes.
+// Triangles go out in triangle batches that draw what one polygon per face
+// would, pixel for pixel.
 void drawFlat(const Object3D* object);
 
 // As drawFlat, with each corner's vertex normal in place of the face normal.

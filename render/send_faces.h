@@ -33,15 +33,44 @@ void drawTriangleBatch(const Mesh& mesh, SendCorner sendCorner)
     glEnd();
 }
 
+// A triangle of a triangle batch, sent so that the batch draws what one
+// polygon per face drew, pixel for pixel: the driver splits a polygon with
+// its first corner last, and the last corner of a triangle provokes flat
+// shading as the first corner of a polygon does.
+template <typename SendCorner>
+void sendTriangleAsPolygon(const Mesh& mesh, const Face& face, SendCorner sendCorner)
+{
+    sendCorner(mesh, face.corners[1]);
+    sendCorner(mesh, face.corners[2]);
+    sendCorner(mesh, face.corners[0]);
+}
+
+// The opaque faces of a mesh whose opaque faces are all triangles, in one
+// batch that draws what drawPolygonBatches draws.
+template <typename SendCorner>
+void drawTriangleBatchAsPolygons(const Mesh& mesh, SendCorner sendCorner)
+{
+    glBegin(GL_TRIANGLES);
+    for (int f = 0; f < mesh.faceCount; f++)
+        sendTriangleAsPolygon(mesh, mesh.faces[f], sendCorner);
+    glEnd();
+}
+
+// Every corner of a face, in order: the body of its polygon batch.
+template <typename SendCorner>
+void sendPolygonCorners(const Mesh& mesh, const Face& face, SendCorner sendCorner)
+{
+    for (int c = 0; c < face.cornerCount; c++)
+        sendCorner(mesh, face.corners[c]);
+}
+
 // Each opaque face as its own polygon; a face without corners is an empty batch.
 template <typename SendCorner>
 void drawPolygonBatches(const Mesh& mesh, SendCorner sendCorner)
 {
     for (int f = 0; f < mesh.faceCount; f++) {
-        const Face& face = mesh.faces[f];
         glBegin(GL_POLYGON);
-        for (int c = 0; c < face.cornerCount; c++)
-            sendCorner(mesh, face.corners[c]);
+        sendPolygonCorners(mesh, mesh.faces[f], sendCorner);
         glEnd();
     }
 }

@@ -9,7 +9,12 @@ double vecLength(const Vector3& v)
 
 void vecNormalize(Vector3& v)
 {
-    double reciprocal = 1.0 / vecLength(v);
+    vecDivide(v, vecLength(v));
+}
+
+void vecDivide(Vector3& v, double length)
+{
+    const double reciprocal = 1.0 / length;
     v.x = float(v.x * reciprocal);
     v.y = float(v.y * reciprocal);
     v.z = float(v.z * reciprocal);

@@ -27,48 +27,17 @@ GLMain::GLMain(QWidget* parent, const char* name)
 
 GLMain::~GLMain()
 {
+    // The context goes with the widget; the textures go first, while it can
+    // still be made current.
+    if (context()) {
+        makeCurrent();
+        deleteMaterialTextures(object);
+        layerCount = 0;
+        for (const Layer& layer : layers)
+            releaseLayerTexture(layer.textureId);
+        const GLuint work[] = {screenTexture, saveTexture, luminanceTexture, cubeMapTexture};
+        glDeleteTextures(4, work);
+        doneCurrent();
+    }
     freeObject(object);
 }
-
-// Placeholders until the viewport's frame, loading and navigation land.
-int GLMain::loadObject(QString) { return 0; }
-QString GLMain::getInfo(bool* warn) { *warn = true; return QStringLiteral("No object loaded"); }
-bool GLMain::getExtensions() { return false; }
-QString GLMain::getExtensionsInfo() { return QString(); }
-QString GLMain::getViewInfo() { return QString(); }
-void GLMain::setBackgroundColor(QColor color)
-{
-    backgroundColor[0] = color.red();
-    backgroundColor[1] = color.green();
-    backgroundColor[2] = color.blue();
-}
-QColor GLMain::getBackgroundColor() { return QColor(backgroundColor[0], backgroundColor[1], backgroundColor[2]); }
-void GLMain::toggleDisplayOrigins(bool value) { displayOrigins = value; }
-void GLMain::toggleRotateOrigin(bool value) { rotateOverOrigin = value; }
-float GLMain::benchmark() { return 0; }
-void GLMain::mousePressEvent(QMouseEvent*) {}
-void GLMain::mouseReleaseEvent(QMouseEvent*) {}
-void GLMain::mouseMoveEvent(QMouseEvent*) {}
-void GLMain::setUpdates(bool update) { updatesEnabled = update; }
-void GLMain::update()
-{
-    if (updatesEnabled)
-        QOpenGLWidget::update();
-}
-void GLMain::loadTexture(int layer, QImage tex, const QString& file)
-{
-    layers[layer].textureImage = tex;
-    layers[layer].textureFile = file.section(QLatin1Char('/'), -1);
-}
-void GLMain::dragEnterEvent(QDragEnterEvent*) {}
-void GLMain::dropEvent(QDropEvent*) {}
-void GLMain::initializeGL() {}
-void GLMain::resizeGL(int w, int h)
-{
-    viewportWidth = w;
-    viewportHeight = h;
-}
-void GLMain::paintGL() {}
-unsigned int GLMain::createTexture(QImage) { return 0; }
-void GLMain::setTextureParameters(int) {}
-void GLMain::drawOrigins() {}

@@ -5,6 +5,7 @@
 #include <QOpenGLWidget>
 #include <QString>
 #include <QtGui/qrgb.h>
+#include <vector>
 
 #include "viewport/layer.h"
 
@@ -12,6 +13,8 @@ struct Object3D;
 class QDragEnterEvent;
 class QDropEvent;
 class QMouseEvent;
+class QPaintEvent;
+struct Material;
 
 // The viewport: owns the loaded object, the camera, the clear colour, the
 // view toggles and the stack of up to 32 layers, and draws one frame by
@@ -93,6 +96,7 @@ public slots:
 protected:
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dropEvent(QDropEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
     void initializeGL() override;
     void resizeGL(int w, int h) override;
     void paintGL() override;
@@ -104,6 +108,30 @@ protected:
     void setTextureParameters(int minFilter);
     // The three axes from the origin of the current modelview.
     void drawOrigins();
+    // The immediate repaint: draws one frame with the context current before
+    // it returns and lets the widget show it. Does nothing before the widget
+    // has its context (never shown): the first show paints.
+    void repaintNow();
+    // One 512 x 512 work texture of the filters, all zero.
+    unsigned int createWorkTexture(int components, unsigned int format);
+    // The GL clear colour from backgroundColor, alpha 0.
+    void applyClearColor();
+    // Reads the images the object's materials name from the directory and
+    // makes them textures; a missing one gives a warning and no texture.
+    void loadMaterialTextures(Object3D* loaded, const QString& directory);
+    // Centre, rotation, distance, scaling factor and zoom step for the object.
+    void frameCamera(const Object3D* loaded);
+    // Textures cannot be made before the widget has its context: images
+    // loaded before the first show are uploaded by initializeGL.
+    void uploadDeferredTextures();
+    bool layerTextureInUse(unsigned int name) const;
+    // Deletes a layer texture that no record in use names any more.
+    void releaseLayerTexture(unsigned int name);
+    // Deletes the textures that only records out of use still name (the
+    // stack shrank); the document reader calls it after setting layerCount.
+    void releaseUnusedLayerTextures();
+    // The material textures of an object about to be freed.
+    void deleteMaterialTextures(Object3D* replaced);
     // Cuts a document's key line into key (63 characters at most) and value
     // (255 at most); both come back zero-terminated.
     void splitKeyValue(const char* line, char* key, char* value);
@@ -134,4 +162,13 @@ protected:
     int lastMousePos[2] = {0, 0};
     bool leftButtonDown = false;
     bool rightButtonDown = false;
+
+    struct DeferredTexture {
+        Material* material;
+        QImage image;
+    };
+    // Material images of an object loaded before the context existed.
+    std::vector<DeferredTexture> deferredMaterialTextures;
+    // The framebuffer holds the immediate frame that the widget still has to show.
+    bool immediateFrameShown = false;
 };

@@ -1,5 +1,7 @@
 #include "viewport/glmain.h"
 
+#include "viewport/float_to_int.h"
+
 // The stack operations and the per-layer accessors. The index is the
 // caller's to keep in range: the window passes rows of its layer list.
 
@@ -15,9 +17,11 @@ int GLMain::addLayer(const QString& text)
 
 void GLMain::removeLayer(int layer)
 {
+    const unsigned int removed = layers[layer].textureId;
     layerCount--;
     for (int i = layer; i < layerCount; i++)
         layers[i] = layers[i + 1];
+    releaseLayerTexture(removed);
 }
 
 int GLMain::getLayerCount()
@@ -41,7 +45,9 @@ void GLMain::downLayer(int layer)
 
 void GLMain::resetLayer(int layer, const QString& text)
 {
+    const unsigned int replaced = layers[layer].textureId;
     resetLayerRecord(layers[layer], text);
+    releaseLayerTexture(replaced);
 }
 
 void GLMain::setName(int layer, const QString& text) { layers[layer].name = text; }
@@ -81,7 +87,7 @@ bool GLMain::getSmooth(int layer) { return layers[layer].smooth; }
 
 // The width slider works in tenths of a pixel.
 void GLMain::setWidth(int layer, int width) { layers[layer].width = width * 0.1f; }
-int GLMain::getWidth(int layer) { return qRound(layers[layer].width * 10); }
+int GLMain::getWidth(int layer) { return roundToInt(layers[layer].width * 10); }
 
 void GLMain::setCull(int layer, int mode) { layers[layer].cull = mode; }
 int GLMain::getCull(int layer) { return layers[layer].cull; }
@@ -89,7 +95,7 @@ QImage GLMain::getTexture(int layer) { return layers[layer].textureImage; }
 void GLMain::setFilterMode(int layer, int mode) { layers[layer].filterMode = mode; }
 int GLMain::getFilterMode(int layer) { return layers[layer].filterMode; }
 void GLMain::setRadius(int layer, int radius) { layers[layer].radius = static_cast<float>(radius); }
-int GLMain::getRadius(int layer) { return static_cast<int>(layers[layer].radius); }
+int GLMain::getRadius(int layer) { return truncateToInt(layers[layer].radius); }
 void GLMain::setAccum(int layer, int accum) { layers[layer].accum = accum; }
 int GLMain::getAccum(int layer) { return layers[layer].accum; }
 void GLMain::setAccum2(int layer, int accum) { layers[layer].accum2 = accum; }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <climits>
+#include <limits>
 
 #include "viewport/glmain.h"
 
@@ -151,4 +153,33 @@ TEST(LayerStack, RadiusIsStoredAsFloatAndReadTruncated)
     EXPECT_EQ(view.getRadius(0), 64);
     view.layers[0].radius = 2.5f;
     EXPECT_EQ(view.getRadius(0), 2);
+}
+
+// A document can hold any float; the int getters stay defined.
+TEST(LayerStack, WidthAndRadiusGettersSaturate)
+{
+    struct Case {
+        float stored;
+        int width;   // stored x 10, rounded
+        int radius;  // truncated
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const Case cases[] = {
+        {2.5f, 25, 2},
+        {-2.5f, -25, -2},
+        {0.15f, 2, 0},
+        {1e30f, INT_MAX, INT_MAX},
+        {-1e30f, INT_MIN, INT_MIN},
+        {inf, INT_MAX, INT_MAX},
+        {-inf, INT_MIN, INT_MIN},
+        {nan, 0, 0},
+    };
+    StackView view;
+    for (const Case& c : cases) {
+        view.layers[0].width = c.stored;
+        view.layers[0].radius = c.stored;
+        EXPECT_EQ(view.getWidth(0), c.width) << "stored " << c.stored;
+        EXPECT_EQ(view.getRadius(0), c.radius) << "stored " << c.stored;
+    }
 }

@@ -1,0 +1,76 @@
+#include "tests/viewport/fixture_objects.h"
+
+#include "tests/support/writer_3ds.h"
+#include "tests/support/writer_lwo2.h"
+
+const std::vector<Vector3> fixtureTriangle = {{0, 0, 0}, {40, 0, 0}, {0, 30, 0}};
+
+namespace {
+
+// 3DS chunk ids.
+const uint16_t namedObject = 0x4000;
+const uint16_t triangleMesh = 0x4100;
+const uint16_t material = 0xAFFF;
+const uint16_t materialName = 0xA000;
+const uint16_t textureMap = 0xA200;
+const uint16_t mapFile = 0xA300;
+
+}
+
+std::vector<uint8_t> object3ds(const std::vector<Vector3>& corners, const std::vector<std::string>& textureFiles)
+{
+    Writer3ds file;
+    file.openScene();
+    for (size_t i = 0; i < textureFiles.size(); i++) {
+        file.open(material).stringChunk(materialName, "Material" + std::to_string(i));
+        file.open(textureMap).percentWord(100).stringChunk(mapFile, textureFiles[i]).close();
+        file.close();
+    }
+    file.open(namedObject).string("Fan").open(triangleMesh);
+    // The reader turns a file's (x, y, z) into (x, z, -y).
+    std::vector<Point3ds> points;
+    std::vector<MapCoord3ds> coords;
+    for (size_t i = 0; i < corners.size(); i++) {
+        points.push_back({corners[i].x, -corners[i].z, corners[i].y});
+        coords.push_back({float(i % 2), float(i / 2 % 2)});
+    }
+    file.vertexList(points);
+    file.mapCoords(coords);
+    std::vector<Face3ds> faces;
+    std::vector<uint16_t> faceIndexes;
+    for (uint16_t i = 1; i + 1u < corners.size(); i++) {
+        faces.push_back({0, i, uint16_t(i + 1), 0});
+        faceIndexes.push_back(uint16_t(i - 1));
+    }
+    file.openFaceList(faces);
+    if (!textureFiles.empty())
+        file.faceMaterials("Material0", faceIndexes);
+    file.close();
+    file.close().close();
+    file.close().close();
+    return file.bytes();
+}
+
+std::vector<uint8_t> triangle3ds(const std::vector<std::string>& textureFiles)
+{
+    return object3ds(fixtureTriangle, textureFiles);
+}
+
+std::vector<uint8_t> objectLwo2(const std::vector<Vector3>& corners)
+{
+    return lwo2Form([&](Lwo2Writer& w) {
+        w.chunk("PNTS");
+        for (const Vector3& corner : corners)
+            w.f4(corner.x).f4(corner.y).f4(corner.z);
+        w.end();
+        std::vector<std::vector<uint32_t>> polygons;
+        for (uint32_t i = 1; i + 1 < corners.size(); i++)
+            polygons.push_back({0, i, i + 1});
+        w.faces(polygons);
+    });
+}
+
+std::vector<uint8_t> triangleLwo2()
+{
+    return objectLwo2(fixtureTriangle);
+}

@@ -1,0 +1,313 @@
+#include "viewport/frame_loop.h"
+
+#include "model/object3d.h"
+#include "render/draw_bump.h"
+#include "render/draw_geometry.h"
+#include "render/draw_lit.h"
+#include "render/draw_normals.h"
+#include "render/draw_textured.h"
+#include "render/filters_blur.h"
+#include "render/filters_radial.h"
+#include "render/filters_simple.h"
+#include "render/filters_threshold.h"
+#include "render/gl_extensions.h"
+#include "render/screen_pass.h"
+
+const GLenum blendFactorTable[blendFactorCount] = {
+    GL_ZERO,         GL_ONE,
+    GL_DST_COLOR,    GL_ONE_MINUS_DST_COLOR,
+    GL_SRC_ALPHA,    GL_ONE_MINUS_SRC_ALPHA,
+    GL_DST_ALPHA,    GL_ONE_MINUS_DST_ALPHA,
+    GL_SRC_COLOR,    GL_ONE_MINUS_SRC_COLOR,
+};
+
+namespace {
+
+const float byteToUnit = 1 / 255.0f;
+
+enum RenderMode {
+    Vertexes,
+    Wireframe,
+    BoundingBoxes,
+    BoundingSpheres,
+    Color,
+    Flat,
+    Shaded,
+    FaceNormals,
+    VertexNormals,
+    AllVertexNormals,
+    Texture,
+    Environment,
+    Bump,
+};
+
+enum FilterMode {
+    BlackAndWhite,
+    Invert,
+    ColorFilter,
+    Accumulate,
+    HighPass,
+    BoxBlur,
+    Glow,
+    RadialBlur,
+    RadialGlow,
+};
+
+void beginLines(float width)
+{
+    glLineWidth(width);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+}
+
+void endLines()
+{
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glLineWidth(1);
+}
+
+// Light 0 in the layer's colour, at GL's initial position (along the
+// viewer's z axis); the layer's alpha stays out of the light.
+void beginLighting(const Layer& layer, GLenum shadeModel)
+{
+    const GLfloat ambient[] = {0, 0, 0, 1};
+    const GLfloat colour[] = {layer.red * byteToUnit, layer.green * byteToUnit, layer.blue * byteToUnit, 1};
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    glLightfv(GL_LIGHT0, GL_AMBIENT, ambient);
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, colour);
+    glLightfv(GL_LIGHT0, GL_SPECULAR, colour);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glShadeModel(shadeModel);
+}
+
+void endLighting()
+{
+    glDisable(GL_LIGHT0);
+    glDisable(GL_LIGHTING);
+}
+
+// The object's box or sphere, then each mesh's that has vertexes.
+template <typename DrawBound>
+void drawBounds(const Object3D* object, DrawBound drawBound)
+{
+    drawBound(*object);
+    for (int m = 0; m < object->meshCount; m++)
+        if (object->meshes[m].vertexCount > 0)
+            drawBound(object->meshes[m]);
+}
+
+void drawEnvironmentLayer(Object3D* object, GLuint texture)
+{
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glEnable(GL_TEXTURE_GEN_S);
+    glEnable(GL_TEXTURE_GEN_T);
+    glTexGenf(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+    glTexGenf(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+    drawEnvironment(object);
+    glDisable(GL_TEXTURE_GEN_S);
+    glDisable(GL_TEXTURE_GEN_T);
+    glDisable(GL_TEXTURE_2D);
+}
+
+void drawRenderMode(Object3D* object, const Layer& layer, const WorkTextures& textures, float scalingFactor)
+{
+    switch (layer.renderMode) {
+    case Vertexes:
+        glPointSize(layer.width);
+        glPolygonMode(GL_FRONT_AND_BACK, GL_POINT);
+        drawVertexes(object);
+        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+        glPointSize(1);
+        break;
+    case Wireframe:
+        beginLines(layer.width);
+        drawFaces(object);
+        endLines();
+        break;
+    case BoundingBoxes:
+        beginLines(layer.width);
+        drawBounds(object, [](const auto& owner) { drawBox(owner.bounds); });
+        endLines();
+        break;
+    case BoundingSpheres:
+        beginLines(layer.width);
+        drawBounds(object, [](const auto& owner) { drawSphere(owner.sphere); });
+        endLines();
+        break;
+    case Color:
+        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+        drawFaces(object);
+        break;
+    case Flat:
+        beginLighting(layer, GL_FLAT);
+        drawFlat(object);
+        endLighting();
+        break;
+    case Shaded:
+        beginLighting(layer, GL_SMOOTH);
+        drawShaded(object);
+        glShadeModel(GL_FLAT);
+        endLighting();
+        break;
+    case FaceNormals:
+        glLineWidth(layer.width);
+        drawFaceNormals(object, scalingFactor);
+        glLineWidth(1);
+        break;
+    case VertexNormals:
+        glLineWidth(layer.width);
+        drawVertexNormals(object, scalingFactor);
+        glLineWidth(1);
+        break;
+    case AllVertexNormals:
+        glLineWidth(layer.width);
+        drawAllVertexNormals(object, scalingFactor);
+        glLineWidth(1);
+        break;
+    case Texture:
+        glEnable(GL_TEXTURE_2D);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        drawTextured(object);
+        glDisable(GL_TEXTURE_2D);
+        break;
+    case Environment:
+        if (layer.textureId)
+            drawEnvironmentLayer(object, layer.textureId);
+        break;
+    case Bump:
+        if (layer.textureId && extensionsAvailable)
+            drawBump(object, layer.textureId, textures.cubeMap);
+        break;
+    default:
+        break;
+    }
+}
+
+// Culling set here stays for later layers and frames until one sets it again.
+void setCulling(int cull)
+{
+    switch (cull) {
+    case 0:
+        glDisable(GL_CULL_FACE);
+        break;
+    case 1:
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        break;
+    case 2:
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_FRONT);
+        break;
+    default:
+        break;
+    }
+}
+
+void setSmoothing(bool on)
+{
+    for (GLenum capability : {GL_POINT_SMOOTH, GL_LINE_SMOOTH, GL_POLYGON_SMOOTH})
+        on ? glEnable(capability) : glDisable(capability);
+}
+
+void drawRenderLayer(Object3D* object, const Layer& layer, const WorkTextures& textures, float scalingFactor)
+{
+    if (layer.smooth)
+        setSmoothing(true);
+    setCulling(layer.cull);
+    glDisable(GL_TEXTURE_2D);
+    drawRenderMode(object, layer, textures, scalingFactor);
+    if (layer.smooth)
+        setSmoothing(false);
+}
+
+void runFilter(const Layer& layer, const WorkTextures& textures)
+{
+    const float r = layer.red * byteToUnit;
+    const float g = layer.green * byteToUnit;
+    const float b = layer.blue * byteToUnit;
+    const float a = layer.alpha * byteToUnit;
+    const float scale = layer.radius * 0.005f;
+    const float centre = 0.5f;
+    switch (layer.filterMode) {
+    case BlackAndWhite:
+        efxBlackWhite(textures.luminance);
+        break;
+    case Invert:
+        efxInverse();
+        break;
+    case ColorFilter:
+        efxColor();
+        break;
+    case Accumulate:
+        efxAccumulate(textures.screen, layer.accum);
+        break;
+    case HighPass:
+        efxHighPassFilter(textures.screen, 1 - r, 1 - g, 1 - b, layer.accum);
+        break;
+    case BoxBlur:
+        efxBoxBlur(textures.screen, layer.radius);
+        break;
+    case Glow:
+        efxGlow(textures.screen, textures.save, 1 - r, 1 - g, 1 - b, layer.accum, layer.radius);
+        break;
+    case RadialBlur:
+        efxRadialBlur(textures.screen, layer.accum2, layer.recursive, a, scale, centre, centre);
+        break;
+    case RadialGlow:
+        efxRadialGlow(textures.screen, textures.save, 1 - r, 1 - g, 1 - b, layer.accum, layer.accum2,
+                      layer.recursive, a, scale, centre, centre, blendFactorTable[layer.srcBlend],
+                      blendFactorTable[layer.dstBlend]);
+        break;
+    default:
+        break;
+    }
+}
+
+void drawFilterLayer(const Layer& layer, const WorkTextures& textures)
+{
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    beginScreenPass();
+    runFilter(layer, textures);
+    endScreenPass();
+    glEnable(GL_DEPTH_TEST);
+}
+
+}
+
+void setCamera(float fov, float aspect, float zNear, float zFar, float distance, const float rotation[3])
+{
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(fov, aspect, zNear, zFar);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glTranslatef(0, 0, distance);
+    glRotatef(rotation[0], 1, 0, 0);
+    glRotatef(rotation[1], 0, 1, 0);
+    glRotatef(rotation[2], 0, 0, 1);
+}
+
+void drawLayers(Object3D* object, const Layer* layers, int count, const WorkTextures& textures,
+                float scalingFactor)
+{
+    glEnable(GL_BLEND);
+    for (int i = 0; i < count; i++)
+        drawLayer(object, layers[i], textures, scalingFactor);
+    glDisable(GL_BLEND);
+}
+
+void drawLayer(Object3D* object, const Layer& layer, const WorkTextures& textures, float scalingFactor)
+{
+    if (layer.disabled)
+        return;
+    glBlendFunc(blendFactorTable[layer.srcBlend], blendFactorTable[layer.dstBlend]);
+    glColor4f(layer.red * byteToUnit, layer.green * byteToUnit, layer.blue * byteToUnit,
+              layer.alpha * byteToUnit);
+    if (layer.effectMode == 0)
+        drawRenderLayer(object, layer, textures, scalingFactor);
+    else if (layer.effectMode == 1)
+        drawFilterLayer(layer, textures);
+}
