@@ -87,6 +87,7 @@ void GLMain::loadLayers(const QString& file)
     std::fclose(input);
     layerCount = count;
     layerSerial = count;
+    releaseUnusedLayerTextures();
 }
 
 void GLMain::saveLayers(const QString& file)

@@ -7,8 +7,8 @@
 #include <QTemporaryDir>
 
 #include "tests/document/german_locale.h"
-#include "tests/viewport/document_view.h"
-#include "tests/viewport/message_boxes.h"
+#include "tests/viewport/file_bytes.h"
+#include "tests/viewport/viewport_fixture.h"
 
 // One stack with a layer of every kind, saved and exported byte for byte as
 // the files under golden/ hold them, and loaded back.
@@ -24,7 +24,7 @@ QImage checkerImage()
     return image;
 }
 
-Layer& add(DocumentView& view, const QString& name)
+Layer& add(ViewportProbe& view, const QString& name)
 {
     if (view.layerCount == 1 && view.getName(0) == "Layer 1")
         view.setName(0, name);
@@ -33,14 +33,14 @@ Layer& add(DocumentView& view, const QString& name)
     return view.layers[view.layerCount - 1];
 }
 
-Layer& addRender(DocumentView& view, const QString& name, int mode)
+Layer& addRender(ViewportProbe& view, const QString& name, int mode)
 {
     Layer& layer = add(view, name);
     layer.renderMode = mode;
     return layer;
 }
 
-Layer& addFilter(DocumentView& view, const QString& name, int mode)
+Layer& addFilter(ViewportProbe& view, const QString& name, int mode)
 {
     Layer& layer = add(view, name);
     layer.effectMode = 1;
@@ -59,7 +59,7 @@ void color(Layer& layer, int red, int green, int blue, int alpha)
 // Every render mode, every filter, disabled layers of both kinds, smooth,
 // culling, recursive, textures on a render and a filter layer, a layer of
 // neither kind, and a name that needs "?" and holds "%".
-void buildEveryKind(DocumentView& view, const QString& textureDirectory)
+void buildEveryKind(ViewportProbe& view, const QString& textureDirectory)
 {
     const QString texture = textureDirectory + "/chrome.png";
     Layer* layer = &addRender(view, "Points", 0);
@@ -201,11 +201,11 @@ TEST_P(EveryKindGolden, SavedExportedAndLoadedBack)
     QTemporaryDir directory;
     ASSERT_TRUE(directory.isValid());
     ASSERT_TRUE(checkerImage().save(directory.filePath("chrome.png")));
-    DocumentView saved;
+    ViewportProbe saved;
     buildEveryKind(saved, "/elsewhere");
     ASSERT_EQ(saved.layerCount, 26);
 
-    MessageBoxCloser boxes;
+    MessageBoxWatcher boxes;
     const QString document = directory.filePath("every kind.layer");
     saved.saveLayers(document);
     EXPECT_EQ(readWholeFile(document).toStdString(), readWholeFile(golden("every_kind.layer")).toStdString());
@@ -218,7 +218,7 @@ TEST_P(EveryKindGolden, SavedExportedAndLoadedBack)
     EXPECT_EQ(readWholeFile(directory.filePath("effects.zrk")).toStdString(),
               readWholeFile(golden("effects.zrk")).toStdString());
 
-    DocumentView loaded;
+    ViewportProbe loaded;
     loaded.loadLayers(document);
     EXPECT_TRUE(boxes.boxes.empty()) << boxes.texts().join('\n').toStdString();
     ASSERT_EQ(loaded.layerCount, saved.layerCount);

@@ -5,8 +5,10 @@
 #include <QTemporaryDir>
 #include <QtTest/QTest>
 
-#include "tests/viewport/document_view.h"
-#include "tests/viewport/message_boxes.h"
+#include "render/gl_headers.h"
+#include "tests/viewport/file_bytes.h"
+#include "tests/viewport/fixture_objects.h"
+#include "tests/viewport/viewport_fixture.h"
 
 namespace {
 
@@ -17,13 +19,16 @@ QImage smallImage(QRgb color)
     return image;
 }
 
-void expectWarningOverView(const MessageBoxCloser::Box& box, const GLMain& view)
+void expectWarningOverView(const MessageBoxWatcher::Box& box, const GLMain& view)
 {
-    EXPECT_EQ(box.title, "Warning");
+    EXPECT_EQ(box.caption, "Warning");
     EXPECT_EQ(box.icon, QMessageBox::Warning);
     EXPECT_EQ(box.parent, &view);
     EXPECT_EQ(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
 }
+
+// A shown viewport with its context, for documents drawn in a frame.
+class LayerDocumentFrame : public ViewportTest {};
 
 bool inRange(const Layer& layer)
 {
@@ -38,7 +43,7 @@ bool inRange(const Layer& layer)
 // exactly its layers for the window's refill.
 TEST(LayerDocumentLoad, DocumentThatCannotBeOpenedKeepsTheStack)
 {
-    DocumentView view;
+    ViewportProbe view;
     view.addLayer("B");
     view.addLayer("C");
     view.addLayer("D");
@@ -46,7 +51,7 @@ TEST(LayerDocumentLoad, DocumentThatCannotBeOpenedKeepsTheStack)
     view.setRenderMode(2, 6);
     ASSERT_EQ(view.getLayerCount(), 4);
 
-    MessageBoxCloser boxes;
+    MessageBoxWatcher boxes;
     view.loadLayers("/nonexistent-veltrane/layers.layer");
     ASSERT_EQ(boxes.boxes.size(), 1u);
     expectWarningOverView(boxes.boxes[0], view);
@@ -62,9 +67,9 @@ TEST(LayerDocumentLoad, UnknownKeysAreReportedOneBoxEach)
     QTemporaryDir directory;
     const QString document = directory.filePath("keys.layer");
     writeFileBytes(document, "{\r\n\tBogus 1\r\n {\r\n\tname Kept\r\n}\r\n");
-    DocumentView view;
+    ViewportProbe view;
     QStringList namesWhileOpen;
-    MessageBoxCloser boxes([&] { namesWhileOpen << view.layers[0].name; });
+    MessageBoxWatcher boxes([&] { namesWhileOpen << view.layers[0].name; });
     view.loadLayers(document);
 
     ASSERT_EQ(boxes.boxes.size(), 2u);
@@ -77,45 +82,70 @@ TEST(LayerDocumentLoad, UnknownKeysAreReportedOneBoxEach)
 }
 
 // A box runs an event loop in which the viewport may paint: the records in
-// use hold valid values at that moment, and the old count is still in force.
-TEST(LayerDocumentLoad, RecordsStayInRangeWhileABoxIsOpen)
+// use hold valid values at that moment, the old count is still in force,
+// and the frame shows the partly read stack.
+TEST_F(LayerDocumentFrame, RecordsStayInRangeWhileABoxIsOpen)
 {
-    QTemporaryDir directory;
-    const QString document = directory.filePath("ranges.layer");
+    ASSERT_EQ(load(writeFile("triangle.3ds", triangle3ds())), 1);
+    const QString document = files.filePath("ranges.layer");
     writeFileBytes(document,
-                   "{\n\tname Partly read\n\tblend 12 4\n\trendermode 13\n\taccum 80\n\taccum2 -5\n\tbogus\n}\n"
+                   "{\n\tname Partly read\n\tblend 12 4\n\trendermode 4\n\trendermode 13\n\tcolor 0 255 0 255\n"
+                   "\taccum 80\n\taccum2 -5\n\tbogus\n}\n"
                    "{\n\tblend 3 -1\n\taccum 51\n\tbogus\n}\n");
-    DocumentView view;
     view.addLayer("B");
     view.addLayer("C");
     view.layers[0].srcBlend = 9;
     view.layers[0].renderMode = 12;
     view.layers[1].accum = 20;
-    view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    view.setDisabled(1, true);
+    view.setDisabled(2, true);
 
     int checks = 0;
-    MessageBoxCloser boxes([&] {
+    QRgb drawnWhileOpen = 0;
+    MessageBoxWatcher boxes([&] {
         checks++;
         EXPECT_EQ(view.layerCount, 3);
         for (int i = 0; i < view.layerCount; i++)
             EXPECT_TRUE(inRange(view.layers[i])) << "layer " << i << " while box " << checks << " is open";
-        view.repaint();
-        view.grabFramebuffer();
+        if (checks == 1) {
+            view.update();
+            drawnWhileOpen = frame().pixel(projectObjectPoint({10, 8, 0}).toPoint());
+        }
     });
     view.loadLayers(document);
 
     EXPECT_EQ(checks, 2);
+    EXPECT_TRUE(closeColour(drawnWhileOpen, qRgb(0, 255, 0)));
     EXPECT_EQ(view.layerCount, 2);
     const Layer& first = view.layers[0];
     EXPECT_EQ(first.srcBlend, 1);
     EXPECT_EQ(first.dstBlend, 4);
-    EXPECT_EQ(first.renderMode, 0);
+    EXPECT_EQ(first.renderMode, 4);
     EXPECT_EQ(first.accum, 50);
     EXPECT_EQ(first.accum2, 0);
     EXPECT_EQ(view.layers[1].srcBlend, 3);
     EXPECT_EQ(view.layers[1].dstBlend, 0);
     EXPECT_EQ(view.layers[1].accum, 50);
+}
+
+// The image a document names becomes the layer's GL texture, and the layer
+// draws with it.
+TEST_F(LayerDocumentFrame, TextureIsUploadedAndDrawn)
+{
+    ASSERT_EQ(load(writeFile("triangle.3ds", triangle3ds())), 1);
+    ASSERT_TRUE(QDir(files.path()).mkpath("maps"));
+    writeImage("maps/green.png", smallImage(qRgb(0, 255, 0)));
+    const QString document = files.filePath("textured.layer");
+    writeFileBytes(document, "{\r\n\tcolor 255 255 255 255\r\n\trendermode 11\r\n\ttexture maps/green.png\r\n}\r\n");
+
+    MessageBoxWatcher boxes;
+    view.loadLayers(document);
+    EXPECT_TRUE(boxes.boxes.empty());
+    const unsigned int texture = view.layers[0].textureId;
+    view.makeCurrent();
+    ASSERT_TRUE(texture && glIsTexture(texture));
+    view.update();
+    EXPECT_TRUE(closeColour(frame().pixel(projectObjectPoint({10, 8, 0}).toPoint()), qRgb(0, 255, 0)));
 }
 
 TEST(LayerDocumentLoad, TextureLines)
@@ -149,8 +179,8 @@ TEST(LayerDocumentLoad, TextureLines)
         SCOPED_TRACE(c.what);
         const QString document = directory.filePath("textures.layer");
         writeFileBytes(document, "{\n\teffect 0\n\trendermode 11\n" + c.lines + "}\n");
-        DocumentView view;
-        MessageBoxCloser boxes;
+        ViewportProbe view;
+        MessageBoxWatcher boxes;
         view.loadLayers(document);
         EXPECT_EQ(boxes.texts(), c.warnings);
         const Layer& layer = view.layers[0];
@@ -171,11 +201,35 @@ TEST(LayerDocumentLoad, BareDocumentNameUsesTheCurrentDirectory)
     writeFileBytes(directory.filePath("bare.layer"), "{\n\ttexture here.png\n}\n");
     const QString previous = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(directory.path()));
-    DocumentView view;
-    MessageBoxCloser boxes;
+    ViewportProbe view;
+    MessageBoxWatcher boxes;
     view.loadLayers("bare.layer");
     QDir::setCurrent(previous);
     EXPECT_TRUE(boxes.boxes.empty());
     EXPECT_EQ(view.layers[0].textureFile, "here.png");
     EXPECT_FALSE(view.layers[0].textureImage.isNull());
+}
+
+// Textures of the stack a document replaces go once no record in use names
+// them; the document's own texture stays.
+TEST_F(LayerDocumentFrame, ReplacedStackTexturesAreReleased)
+{
+    writeImage("kept.png", smallImage(qRgb(0, 0, 255)));
+    view.addLayer("B");
+    view.addLayer("C");
+    unsigned int old[3];
+    for (int i = 0; i < 3; i++) {
+        view.loadTexture(i, smallImage(qRgb(255, 0, 0)), "/maps/old.png");
+        old[i] = view.layers[i].textureId;
+    }
+    view.upLayer(2);
+    const QString document = files.filePath("one.layer");
+    writeFileBytes(document, "{\n\ttexture kept.png\n}\n");
+    view.loadLayers(document);
+
+    ASSERT_EQ(view.layerCount, 1);
+    view.makeCurrent();
+    for (int i = 0; i < 3; i++)
+        EXPECT_FALSE(glIsTexture(old[i])) << "old texture " << i;
+    EXPECT_TRUE(glIsTexture(view.layers[0].textureId));
 }

@@ -12,8 +12,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "tests/viewport/document_view.h"
-#include "tests/viewport/message_boxes.h"
+#include "tests/viewport/file_bytes.h"
+#include "tests/viewport/viewport_fixture.h"
 
 namespace {
 
@@ -86,11 +86,11 @@ private:
     void (*previousHandler)(int) = nullptr;
 };
 
-void expectWriteWarning(const MessageBoxCloser& boxes, const GLMain& view, const QString& path)
+void expectWriteWarning(const MessageBoxWatcher& boxes, const GLMain& view, const QString& path)
 {
     ASSERT_EQ(boxes.boxes.size(), 1u);
-    const MessageBoxCloser::Box& box = boxes.boxes[0];
-    EXPECT_EQ(box.title, "Warning");
+    const MessageBoxWatcher::Box& box = boxes.boxes[0];
+    EXPECT_EQ(box.caption, "Warning");
     EXPECT_EQ(box.icon, QMessageBox::Warning);
     EXPECT_EQ(box.parent, &view);
     EXPECT_EQ(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
@@ -111,8 +111,8 @@ protected:
 
     QTemporaryDir directory;
     const QString document = directory.filePath("work.layer");
-    DocumentView view;
-    MessageBoxCloser boxes;
+    ViewportProbe view;
+    MessageBoxWatcher boxes;
 };
 
 TEST_F(LayerDocumentSave, DirectoryThatCannotBeWrittenKeepsTheOldDocument)
@@ -148,10 +148,10 @@ TEST(EngineExportFiles, ReportsWhetherBothFilesWereWritten)
     QTemporaryDir directory;
     const QString previous = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(directory.path()));
-    DocumentView view;
+    ViewportProbe view;
     view.addLayer("Filter");
     view.setEffectMode(1, 1);
-    MessageBoxCloser boxes;
+    MessageBoxWatcher boxes;
 
     EXPECT_TRUE(view.exportLayers());
     EXPECT_TRUE(boxes.boxes.empty());
@@ -173,8 +173,8 @@ TEST(EngineExportFiles, DirectoryThatCannotBeWrittenWarnsForEachFile)
     QTemporaryDir directory;
     const QString previous = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(directory.path()));
-    DocumentView view;
-    MessageBoxCloser boxes;
+    ViewportProbe view;
+    MessageBoxWatcher boxes;
     bool written = true;
     {
         WriteProtectedDirectory protectedDirectory(directory.path());

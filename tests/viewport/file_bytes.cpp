@@ -1,4 +1,4 @@
-#include "tests/viewport/document_view.h"
+#include "tests/viewport/file_bytes.h"
 
 #include <QFile>
 #include <stdexcept>
