@@ -103,8 +103,12 @@ TEST_F(InputTest, DragShowsTheNewFrame)
     EXPECT_EQ(moveThrough({QPoint(160, 100)}), 1);
     const QImage drawn = frame();
     EXPECT_NE(drawn, before);
-    QTest::qWait(50);
-    const QImage shown = view.screen()->grabWindow(view.winId()).toImage().convertToFormat(QImage::Format_RGBA8888);
+    // The X server may take a while to show it on a busy machine.
+    QImage shown;
+    QTest::qWaitFor([&] {
+        shown = view.screen()->grabWindow(view.winId()).toImage().convertToFormat(QImage::Format_RGBA8888);
+        return shown == drawn;
+    }, 2000);
     EXPECT_EQ(shown, drawn);
     QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(160, 100));
 }

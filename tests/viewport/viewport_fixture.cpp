@@ -8,16 +8,27 @@
 
 #include "render/gl_headers.h"
 
-MessageBoxWatcher::MessageBoxWatcher()
+MessageBoxWatcher::MessageBoxWatcher(std::function<void()> whileOpen)
 {
     poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [this] {
+    QObject::connect(&poll, &QTimer::timeout, [this, whileOpen] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            boxes.push_back({box->windowTitle(), box->text()});
+            boxes.push_back({box->windowTitle(), box->text(), box->icon(), box->parentWidget(),
+                             box->standardButtons()});
+            if (whileOpen)
+                whileOpen();
             box->done(QMessageBox::Ok);
         }
     });
     poll.start();
+}
+
+QStringList MessageBoxWatcher::texts() const
+{
+    QStringList result;
+    for (const Box& box : boxes)
+        result << box.text;
+    return result;
 }
 
 void ViewportTest::SetUp()

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QMessageBox>
+#include <QStringList>
 #include <QString>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "model/object3d.h"
@@ -28,6 +31,7 @@ public:
     using GLMain::displayOrigins;
     using GLMain::fov;
     using GLMain::layerCount;
+    using GLMain::layerSerial;
     using GLMain::layers;
     using GLMain::leftButtonDown;
     using GLMain::luminanceTexture;
@@ -53,17 +57,22 @@ protected:
     }
 };
 
-// Answers every modal message box that opens while it lives: records its
-// caption and text and closes it with its default button.
+// Answers every modal message box that opens while it lives: records what
+// it shows and closes it with OK. The check given runs while each box is
+// still open, inside the box's event loop.
 class MessageBoxWatcher {
 public:
     struct Box {
         QString caption;
         QString text;
+        QMessageBox::Icon icon;
+        QWidget* parent;
+        QMessageBox::StandardButtons buttons;
     };
 
-    MessageBoxWatcher();
+    explicit MessageBoxWatcher(std::function<void()> whileOpen = {});
     std::vector<Box> boxes;
+    QStringList texts() const;
 
 private:
     QTimer poll;
