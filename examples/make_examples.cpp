@@ -23,7 +23,6 @@ enum RenderMode {
 };
 enum FilterMode { BlackAndWhite, Invert, ColorFilter, Accumulate, HighPass, BoxBlur, Glow, RadialBlur, RadialGlow };
 enum BlendFactor { Zero, One, DstColor, OneMinusDstColor, SrcAlpha, OneMinusSrcAlpha };
-enum CullMode { NoCulling, BackFaces };
 
 constexpr int tileImageWidth = 512;
 constexpr int tileImageHeight = 256;
@@ -84,7 +83,6 @@ std::vector<SampleLayer> tiledDocument()
 {
     SampleLayer relief = render("Relief", Bump, 255, 255, 255);
     relief.texture = normalMapImage;
-    relief.cull = BackFaces;
     SampleLayer tiles = blended(render("Tiles", Texture, 255, 255, 255), DstColor, Zero);
     SampleLayer sky = blended(render("Sky", Environment, 255, 255, 255, 90), SrcAlpha, One);
     sky.texture = skyImage;
@@ -112,56 +110,55 @@ std::vector<SampleLayer> geometryDocument()
 // Light and the normals it comes from.
 std::vector<SampleLayer> normalsDocument()
 {
-    SampleLayer flat = render("Flat", Flat, 120, 120, 140);
-    flat.cull = BackFaces;
-    SampleLayer shaded = blended(render("Shaded", Shaded, 235, 225, 200, 150), SrcAlpha, OneMinusSrcAlpha);
-    shaded.cull = BackFaces;
     return {
-        flat,
-        shaded,
+        render("Flat", Flat, 60, 60, 80),
         render("Face normals", FaceNormals, 255, 90, 70),
         render("Vertex normals", VertexNormals, 90, 255, 120),
         blended(render("All vertex normals", AllVertexNormals, 90, 140, 255, 120), SrcAlpha, One),
     };
 }
 
-// A glowing object in soft focus.
+// The bright parts glowing, with rays from the middle of the frame.
 std::vector<SampleLayer> glowDocument()
 {
-    SampleLayer glow = filter("Glow", Glow, 150, 150, 150);
-    glow.radius = 8;
-    glow.accum = 2;
-    SampleLayer rays = blended(filter("Rays", RadialGlow, 140, 140, 140, 60), SrcAlpha, One);
-    rays.accum = 1;
-    rays.accum2 = 12;
-    rays.radius = 40;
-    SampleLayer soften = filter("Soften", BoxBlur, 255, 255, 255);
-    soften.radius = 2;
-    SampleLayer edges = blended(filter("Edges", HighPass, 200, 200, 200, 255), One, One);
-    edges.accum = 1;
-    return {render("Tiles", Texture, 255, 255, 255), glow, rays, soften, edges};
+    SampleLayer tiles = render("Tiles", Texture, 255, 255, 255);
+    SampleLayer glow = filter("Glow", Glow, 80, 80, 80);
+    glow.radius = 6;
+    glow.accum = 1;
+    SampleLayer rays = blended(filter("Rays", RadialGlow, 77, 77, 77, 40), SrcAlpha, One);
+    rays.radius = 30;
+    rays.accum2 = 10;
+    return {tiles, glow, rays};
 }
 
-// An old photograph: grey, toned, streaked and with the negative's glare.
+// An old photograph: grey, toned, a little soft and streaked.
 std::vector<SampleLayer> photographDocument()
 {
-    SampleLayer streaks = blended(filter("Streaks", RadialBlur, 255, 255, 255, 40), SrcAlpha, OneMinusSrcAlpha);
-    streaks.accum2 = 8;
-    streaks.radius = 24;
-    streaks.recursive = true;
-    SampleLayer echo = blended(filter("Echo", Accumulate, 60, 60, 60), One, One);
+    SampleLayer echo = blended(filter("Echo", Accumulate, 25, 25, 25), One, One);
     echo.accum = 2;
-    SampleLayer shaded = render("Shaded", Shaded, 255, 255, 255);
-    shaded.cull = BackFaces;
+    SampleLayer soften = filter("Soften", BoxBlur, 255, 255, 255);
+    soften.radius = 1;
+    SampleLayer streaks = blended(filter("Streaks", RadialBlur, 255, 255, 255, 25), SrcAlpha, OneMinusSrcAlpha);
+    streaks.radius = 8;
+    streaks.accum2 = 6;
     return {
-        shaded,
+        render("Shaded", Shaded, 255, 255, 255),
         blended(render("Tiles", Texture, 255, 255, 255), DstColor, Zero),
         filter("Grey", BlackAndWhite, 255, 255, 255),
         blended(filter("Sepia", ColorFilter, 255, 222, 170), DstColor, Zero),
         echo,
+        soften,
         streaks,
-        blended(filter("Negative", Invert, 255, 255, 255), One, Zero),
     };
+}
+
+// The edges of the picture, printed as a negative.
+std::vector<SampleLayer> etchingDocument()
+{
+    SampleLayer tiles = render("Tiles", Texture, 255, 255, 255);
+    SampleLayer edges = filter("Edges", HighPass, 128, 128, 128);
+    edges.accum = 1;
+    return {tiles, edges, filter("Negative", Invert, 255, 255, 255)};
 }
 
 }
@@ -197,7 +194,8 @@ int main(int argc, char** argv)
         && writeBytes(directory + "geometry.layer", layerDocument(geometryDocument()))
         && writeBytes(directory + "normals.layer", layerDocument(normalsDocument()))
         && writeBytes(directory + "glow.layer", layerDocument(glowDocument()))
-        && writeBytes(directory + "photograph.layer", layerDocument(photographDocument()));
+        && writeBytes(directory + "photograph.layer", layerDocument(photographDocument()))
+        && writeBytes(directory + "etching.layer", layerDocument(etchingDocument()));
     if (!written) {
         fprintf(stderr, "could not write the examples into %s\n", directory.c_str());
         return 1;
