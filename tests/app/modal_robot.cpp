@@ -21,9 +21,9 @@ ModalRobot::ModalRobot()
     timer.start(pollMilliseconds);
 }
 
-void ModalRobot::typeFileName(const QString& name)
+void ModalRobot::typeFileName(const QString& name, std::function<void()> afterwards)
 {
-    answers.push_back([name](QWidget* modal) {
+    answers.push_back([name, afterwards](QWidget* modal) {
         QLineEdit* field = modal->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         if (!qobject_cast<QFileDialog*>(modal) || !field) {
             QTest::keyClick(modal, Qt::Key_Escape);
@@ -32,6 +32,9 @@ void ModalRobot::typeFileName(const QString& name)
         field->setFocus();
         QTest::keyClicks(field, name);
         QTest::keyClick(field, Qt::Key_Return);
+        // The dialog's call returns only once this answer has returned.
+        if (afterwards)
+            afterwards();
     });
 }
 

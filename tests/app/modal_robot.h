@@ -30,8 +30,9 @@ class ModalRobot : public QObject {
 public:
     ModalRobot();
 
-    // The next file dialog gets this name typed into its name field and Return.
-    void typeFileName(const QString& name);
+    // The next file dialog gets this name typed into its name field and
+    // Return; then, before the command goes on, whatever is given to run.
+    void typeFileName(const QString& name, std::function<void()> afterwards = {});
     // The next colour dialog gets this colour picked and OK.
     void pickColor(const QColor& color);
     // The next dialog other than a message box is cancelled with Escape.
