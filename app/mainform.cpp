@@ -1,5 +1,7 @@
 #include "app/mainform.h"
 
+#include <tuple>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,6 +29,23 @@ constexpr int layerButtonsSpacerSize = 21;
 void setMargin(QLayout* layout, int margin)
 {
     layout->setContentsMargins(margin, margin, margin, margin);
+}
+
+// Two push buttons, one above the other and touching.
+std::tuple<QVBoxLayout*, QPushButton*, QPushButton*> buttonPair(QWidget* parent, const char* layoutName,
+                                                                const char* upperName, const char* lowerName)
+{
+    QVBoxLayout* pair = new QVBoxLayout();
+    setMargin(pair, 0);
+    pair->setSpacing(0);
+    pair->setObjectName(QString::fromLatin1(layoutName));
+    QPushButton* upper = new QPushButton(parent);
+    upper->setObjectName(QString::fromLatin1(upperName));
+    pair->addWidget(upper);
+    QPushButton* lower = new QPushButton(parent);
+    lower->setObjectName(QString::fromLatin1(lowerName));
+    pair->addWidget(lower);
+    return {pair, upper, lower};
 }
 
 void setPolicyKeepingHeightForWidth(QWidget* widget, QSizePolicy::Policy policy)
@@ -103,32 +122,16 @@ void MainForm::buildLayerFrame(QWidget* central)
     layerList->setObjectName(QStringLiteral("layerList"));
     layerFrameLayout->addWidget(layerList, 0, 0, 3, 1);
 
-    layout77 = new QVBoxLayout();
-    setMargin(layout77, 0);
-    layout77->setSpacing(0);
-    layout77->setObjectName(QStringLiteral("layout77"));
-    addLayerButton = new QPushButton(layerFrame);
-    addLayerButton->setObjectName(QStringLiteral("addLayerButton"));
-    layout77->addWidget(addLayerButton);
-    removeLayerButton = new QPushButton(layerFrame);
-    removeLayerButton->setObjectName(QStringLiteral("removeLayerButton"));
-    layout77->addWidget(removeLayerButton);
+    std::tie(layout77, addLayerButton, removeLayerButton) =
+        buttonPair(layerFrame, "layout77", "addLayerButton", "removeLayerButton");
     layerFrameLayout->addLayout(layout77, 0, 1);
 
     layerButtonsSpacer = new QSpacerItem(layerButtonsSpacerSize, layerButtonsSpacerSize,
                                          QSizePolicy::Minimum, QSizePolicy::Expanding);
     layerFrameLayout->addItem(layerButtonsSpacer, 1, 1);
 
-    layout78 = new QVBoxLayout();
-    setMargin(layout78, 0);
-    layout78->setSpacing(0);
-    layout78->setObjectName(QStringLiteral("layout78"));
-    upLayerButton = new QPushButton(layerFrame);
-    upLayerButton->setObjectName(QStringLiteral("upLayerButton"));
-    layout78->addWidget(upLayerButton);
-    downLayerButton = new QPushButton(layerFrame);
-    downLayerButton->setObjectName(QStringLiteral("downLayerButton"));
-    layout78->addWidget(downLayerButton);
+    std::tie(layout78, upLayerButton, downLayerButton) =
+        buttonPair(layerFrame, "layout78", "upLayerButton", "downLayerButton");
     layerFrameLayout->addLayout(layout78, 2, 1);
 }
 
@@ -245,13 +248,17 @@ void MainForm::setFocusChain()
         setTabOrder(chain[i - 1], chain[i]);
 }
 
+QList<QAction*> MainForm::actionsNeedingAnObject() const
+{
+    return {fileOpenLayersAction, fileSaveLayersAction, fileExportAction, toolsObject_InformationAction,
+            toolsView_InformationAction, toolsOrigin_DisplayAction, toolsOrigin_RotateAction, toolsBench_Action};
+}
+
 void MainForm::init()
 {
     layerFrame->setEnabled(false);
     currentGroup->setEnabled(false);
-    for (QAction* action : {fileOpenLayersAction, fileSaveLayersAction, fileExportAction,
-                            toolsObject_InformationAction, toolsView_InformationAction,
-                            toolsOrigin_DisplayAction, toolsOrigin_RotateAction, toolsBench_Action})
+    for (QAction* action : actionsNeedingAnObject())
         action->setEnabled(false);
     removeLayerButton->setEnabled(false);
     toolsOrigin_DisplayAction->setCheckable(true);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QMainWindow>
 
 class GLMain;
@@ -162,6 +163,8 @@ private:
     void buildMenus();
     void connectSignals();
     void setFocusChain();
+    // The eight actions that wait for the first object, in their order.
+    QList<QAction*> actionsNeedingAnObject() const;
 
     // Makes the row current and shows it; the panel is filled from that row
     // even when the list had already made it current by itself.

@@ -37,9 +37,7 @@ void MainForm::openObject()
 
 void MainForm::enableControls()
 {
-    for (QAction* action : {fileOpenLayersAction, fileSaveLayersAction, fileExportAction,
-                            toolsObject_InformationAction, toolsView_InformationAction,
-                            toolsOrigin_DisplayAction, toolsOrigin_RotateAction, toolsBench_Action})
+    for (QAction* action : actionsNeedingAnObject())
         action->setEnabled(true);
     layerFrame->setEnabled(true);
     if (layerList->currentRow() < 0)

@@ -1,3 +1,5 @@
+#include <tuple>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -45,6 +47,18 @@ QHBoxLayout* labelledRow(const char* name)
     row->setSpacing(groupSpacing);
     return row;
 }
+
+// A row of a label and a horizontal slider from 0 to the maximum.
+std::tuple<QHBoxLayout*, QLabel*, QSlider*> labelledSlider(QWidget* page, const char* rowName, const char* labelName,
+                                                           const char* sliderName, int maximum)
+{
+    QHBoxLayout* row = labelledRow(rowName);
+    QLabel* label = named(new QLabel(page), labelName);
+    row->addWidget(label);
+    QSlider* slider = horizontalSlider(page, sliderName, maximum);
+    row->addWidget(slider);
+    return {row, label, slider};
+}
 }
 
 void MainForm::buildPropertyGroup(QWidget* central)
@@ -75,15 +89,9 @@ void MainForm::buildPropertyGroup(QWidget* central)
     tabLayout->addWidget(renderMode, 0, 0, 1, 2);
     smooth = named(new QCheckBox(tab), "smooth");
     tabLayout->addWidget(smooth, 2, 0);
-    layoutWidth = labelledRow("layoutWidth");
-    widthLabel = named(new QLabel(tab), "widthLabel");
-    layoutWidth->addWidget(widthLabel);
-    width = named(new QSlider(tab), "width");
-    // The minimum first: it moves the value from 0 to 10.
+    std::tie(layoutWidth, widthLabel, width) = labelledSlider(tab, "layoutWidth", "widthLabel", "width", widthMaximum);
+    // Moves the value from 0 to 10 too.
     width->setMinimum(widthMinimum);
-    width->setMaximum(widthMaximum);
-    width->setOrientation(Qt::Horizontal);
-    layoutWidth->addWidget(width);
     tabLayout->addLayout(layoutWidth, 1, 0, 1, 2);
     texturePixmap = named(new QLabel(tab), "texturePixmap");
     QSizePolicy fixed(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -113,23 +121,13 @@ void MainForm::buildPropertyGroup(QWidget* central)
     tabLayout_2->setSpacing(groupSpacing);
     filterMode = named(new QComboBox(tab_2), "filterMode");
     tabLayout_2->addWidget(filterMode);
-    layoutRadius = labelledRow("layoutRadius");
-    radiusLabel = named(new QLabel(tab_2), "radiusLabel");
-    layoutRadius->addWidget(radiusLabel);
-    radius = horizontalSlider(tab_2, "radius", radiusMaximum);
-    layoutRadius->addWidget(radius);
+    std::tie(layoutRadius, radiusLabel, radius) =
+        labelledSlider(tab_2, "layoutRadius", "radiusLabel", "radius", radiusMaximum);
     tabLayout_2->addLayout(layoutRadius);
-    layoutAccum = labelledRow("layoutAccum");
-    accumLabel = named(new QLabel(tab_2), "accumLabel");
-    layoutAccum->addWidget(accumLabel);
-    accum = horizontalSlider(tab_2, "accum", accumMaximum);
-    layoutAccum->addWidget(accum);
+    std::tie(layoutAccum, accumLabel, accum) = labelledSlider(tab_2, "layoutAccum", "accumLabel", "accum", accumMaximum);
     tabLayout_2->addLayout(layoutAccum);
-    layoutAccum2 = labelledRow("layoutAccum2");
-    accum2Label = named(new QLabel(tab_2), "accum2Label");
-    layoutAccum2->addWidget(accum2Label);
-    accum2 = horizontalSlider(tab_2, "accum2", accumMaximum);
-    layoutAccum2->addWidget(accum2);
+    std::tie(layoutAccum2, accum2Label, accum2) =
+        labelledSlider(tab_2, "layoutAccum2", "accum2Label", "accum2", accumMaximum);
     tabLayout_2->addLayout(layoutAccum2);
     recursive = named(new QCheckBox(tab_2), "recursive");
     tabLayout_2->addWidget(recursive);
