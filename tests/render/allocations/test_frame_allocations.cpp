@@ -7,8 +7,8 @@
 #include "render/gl_extensions.h"
 #include "render/normalization_cube_map.h"
 #include "tests/gl/headless_gl.h"
-#include "tests/gl/layer_pass.h"
 #include "tests/support/object_builder.h"
+#include "viewport/frame_loop.h"
 
 // This test links with the allocation functions wrapped, so calls from
 // our own code (not from the GL driver or GLU) are counted while a window is open.
@@ -85,37 +85,57 @@ GLuint smallTexture()
     return name;
 }
 
-void drawEveryLayer(Object3D* object, const WorkTextures& textures, GLuint layerTexture)
+// Every render mode, then every filter, each on its own layer with a texture,
+// accumulation and radius, and a disabled layer between them.
+std::vector<Layer> everyLayer(GLuint layerTexture)
 {
-    LayerLook look;
-    look.texture = layerTexture;
-    setViewerCamera(300);
-    glEnable(GL_BLEND);
-    for (int mode = 0; mode < renderModeCount; mode++)
-        drawRenderLayer(object, mode, look, textures, 10);
+    const int renderModes = 13;
+    const int filterModes = 9;
+    std::vector<Layer> stack;
+    for (int i = 0; i < renderModes + filterModes; i++) {
+        Layer layer;
+        resetLayerRecord(layer, "Layer");
+        layer.textureId = layerTexture;
+        layer.effectMode = i < renderModes ? 0 : 1;
+        layer.renderMode = i;
+        layer.filterMode = i - renderModes;
+        layer.accum = 1;
+        layer.accum2 = 8;
+        layer.radius = 8;
+        layer.smooth = i % 2;
+        layer.cull = i % 3;
+        stack.push_back(layer);
+    }
+    stack[renderModes].disabled = true;
+    stack.insert(stack.begin() + renderModes, stack[renderModes]);
+    return stack;
+}
+
+void drawStack(Object3D* object, const std::vector<Layer>& stack, const WorkTextures& textures)
+{
+    const float rotation[3] = {-35, 0, 20};
     for (int available : {1, 0}) {
         extensionsAvailable = available;
-        for (int filter = 0; filter < filterModeCount; filter++)
-            drawFilterLayer(filter, look, textures);
+        setCamera(45, 1, 0.1f, 4000, -300, rotation);
+        drawLayers(object, stack.data(), static_cast<int>(stack.size()), textures, 10);
     }
     extensionsAvailable = 1;
-    glDisable(GL_BLEND);
     glFinish();
 }
 
 }
 
-TEST(FrameAllocations, DrawingAndFilteringAllocateNothing)
+TEST(FrameAllocations, TheLayerWalkOverEveryModeAndFilterAllocatesNothing)
 {
     HeadlessGL& gl = HeadlessGL::instance();
     gl.resetFrame();
     ASSERT_TRUE(extensionsAvailable);
     WorkTextures textures{gl.screenTexture(), gl.saveTexture(), gl.luminanceTexture(),
                           createNormalizationCubeMap()};
-    GLuint layerTexture = smallTexture();
+    const std::vector<Layer> stack = everyLayer(smallTexture());
     Object3D* object = sceneObject();
 
-    drawEveryLayer(object, textures, layerTexture);
+    drawStack(object, stack, textures);
 
     // The counter itself must see what it is meant to count.
     counting = true;
@@ -128,7 +148,7 @@ TEST(FrameAllocations, DrawingAndFilteringAllocateNothing)
 
     allocations = 0;
     counting = true;
-    drawEveryLayer(object, textures, layerTexture);
+    drawStack(object, stack, textures);
     counting = false;
     EXPECT_EQ(allocations, 0);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
