@@ -96,6 +96,14 @@ void drawBounds(const Object3D* object, DrawBound drawBound)
             drawBound(object->meshes[m]);
 }
 
+void drawNormalLines(void (*drawNormals)(const Object3D*, float), const Object3D* object, float width,
+                     float length)
+{
+    glLineWidth(width);
+    drawNormals(object, length);
+    glLineWidth(1);
+}
+
 void drawEnvironmentLayer(Object3D* object, GLuint texture)
 {
     glEnable(GL_TEXTURE_2D);
@@ -152,19 +160,13 @@ void drawRenderMode(Object3D* object, const Layer& layer, const WorkTextures& te
         endLighting();
         break;
     case FaceNormals:
-        glLineWidth(layer.width);
-        drawFaceNormals(object, scalingFactor);
-        glLineWidth(1);
+        drawNormalLines(drawFaceNormals, object, layer.width, scalingFactor);
         break;
     case VertexNormals:
-        glLineWidth(layer.width);
-        drawVertexNormals(object, scalingFactor);
-        glLineWidth(1);
+        drawNormalLines(drawVertexNormals, object, layer.width, scalingFactor);
         break;
     case AllVertexNormals:
-        glLineWidth(layer.width);
-        drawAllVertexNormals(object, scalingFactor);
-        glLineWidth(1);
+        drawNormalLines(drawAllVertexNormals, object, layer.width, scalingFactor);
         break;
     case Texture:
         glEnable(GL_TEXTURE_2D);

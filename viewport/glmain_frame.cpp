@@ -49,7 +49,7 @@ void GLMain::applyClearColor()
 
 void GLMain::resizeGL(int w, int h)
 {
-    immediateFrameShown = false;
+    immediateFrameToShow = false;
     glViewport(0, 0, w, h);
     viewportHeight = h;
     viewportWidth = w;
@@ -117,7 +117,7 @@ void GLMain::repaintNow()
     // Qt shows the framebuffer by a paint event of its own: that one must
     // not draw the frame again. A hidden widget gets no paint event.
     if (isVisible()) {
-        immediateFrameShown = true;
+        immediateFrameToShow = true;
         QOpenGLWidget::update();
     }
 }
@@ -125,8 +125,8 @@ void GLMain::repaintNow()
 // Resizes and exposures that Qt schedules itself draw as usual.
 void GLMain::paintEvent(QPaintEvent* e)
 {
-    if (immediateFrameShown) {
-        immediateFrameShown = false;
+    if (immediateFrameToShow) {
+        immediateFrameToShow = false;
         return;
     }
     QOpenGLWidget::paintEvent(e);

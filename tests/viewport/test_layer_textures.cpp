@@ -11,20 +11,9 @@ namespace {
 
 const int environmentMode = 11;
 
-QImage solidImage(QRgb colour)
-{
-    QImage image(8, 8, QImage::Format_RGB32);
-    image.fill(colour);
-    return image;
-}
-
 class LayerTextureTest : public ViewportTest {
 protected:
-    bool live(unsigned int name)
-    {
-        view.makeCurrent();
-        return name && glIsTexture(name) == GL_TRUE;
-    }
+    bool live(unsigned int name) { return isLiveTexture(view, name); }
 
     // Loads a texture on the layer; its GL name.
     unsigned int give(int layer, const QString& file = "/maps/red.png")
