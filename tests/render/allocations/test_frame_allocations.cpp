@@ -1,60 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
-
 #include "model/load_object.h"
 #include "render/gl_extensions.h"
 #include "render/normalization_cube_map.h"
+#include "tests/gl/allocation_counter.h"
 #include "tests/gl/headless_gl.h"
 #include "tests/support/object_builder.h"
 #include "viewport/frame_loop.h"
-
-// This test links with the allocation functions wrapped, so calls from
-// our own code (not from the GL driver or GLU) are counted while a window is open.
-
-namespace {
-bool counting = false;
-int allocations = 0;
-}
-
-extern "C" {
-void* __real_malloc(size_t size);
-void* __real_calloc(size_t count, size_t size);
-void* __real_realloc(void* pointer, size_t size);
-
-void* __wrap_malloc(size_t size)
-{
-    allocations += counting;
-    return __real_malloc(size);
-}
-
-void* __wrap_calloc(size_t count, size_t size)
-{
-    allocations += counting;
-    return __real_calloc(count, size);
-}
-
-void* __wrap_realloc(void* pointer, size_t size)
-{
-    allocations += counting;
-    return __real_realloc(pointer, size);
-}
-
-void* __real__Znwm(size_t size);
-void* __wrap__Znwm(size_t size)
-{
-    allocations += counting;
-    return __real__Znwm(size);
-}
-
-void* __real__Znam(size_t size);
-void* __wrap__Znam(size_t size)
-{
-    allocations += counting;
-    return __real__Znam(size);
-}
-}
 
 namespace {
 
@@ -138,19 +90,10 @@ TEST(FrameAllocations, TheLayerWalkOverEveryModeAndFilterAllocatesNothing)
     drawStack(object, stack, textures);
 
     // The counter itself must see what it is meant to count.
-    counting = true;
-    void* volatile block = malloc(16);
-    free(block);
-    int* volatile number = new int(1);
-    delete number;
-    counting = false;
-    ASSERT_EQ(allocations, 2);
-
-    allocations = 0;
-    counting = true;
+    ASSERT_TRUE(allocationsAreCounted());
+    startCountingAllocations();
     drawStack(object, stack, textures);
-    counting = false;
-    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(stopCountingAllocations(), 0);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     destroyObject(object);
 }
