@@ -23,8 +23,6 @@ const GLenum blendFactorTable[blendFactorCount] = {
 
 namespace {
 
-const float byteToUnit = 1 / 255.0f;
-
 enum RenderMode {
     Vertexes,
     Wireframe,
@@ -209,8 +207,12 @@ void setCulling(int cull)
 
 void setSmoothing(bool on)
 {
-    for (GLenum capability : {GL_POINT_SMOOTH, GL_LINE_SMOOTH, GL_POLYGON_SMOOTH})
-        on ? glEnable(capability) : glDisable(capability);
+    for (GLenum capability : {GL_POINT_SMOOTH, GL_LINE_SMOOTH, GL_POLYGON_SMOOTH}) {
+        if (on)
+            glEnable(capability);
+        else
+            glDisable(capability);
+    }
 }
 
 void drawRenderLayer(Object3D* object, const Layer& layer, const WorkTextures& textures, float scalingFactor)

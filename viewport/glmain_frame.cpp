@@ -10,12 +10,6 @@
 
 // GL set-up, the frame and the repaint switch.
 
-namespace {
-
-const float byteToUnit = 1 / 255.0f;
-
-}
-
 void GLMain::initializeGL()
 {
     extensionsAvailable = initExtensions();
