@@ -23,8 +23,6 @@ const GLenum blendFactorTable[blendFactorCount] = {
 
 namespace {
 
-const float byteToUnit = 1 / 255.0f;
-
 enum RenderMode {
     Vertexes,
     Wireframe,
@@ -96,6 +94,14 @@ void drawBounds(const Object3D* object, DrawBound drawBound)
             drawBound(object->meshes[m]);
 }
 
+void drawNormalLines(void (*drawNormals)(const Object3D*, float), const Object3D* object, float width,
+                     float length)
+{
+    glLineWidth(width);
+    drawNormals(object, length);
+    glLineWidth(1);
+}
+
 void drawEnvironmentLayer(Object3D* object, GLuint texture)
 {
     glEnable(GL_TEXTURE_2D);
@@ -152,19 +158,13 @@ void drawRenderMode(Object3D* object, const Layer& layer, const WorkTextures& te
         endLighting();
         break;
     case FaceNormals:
-        glLineWidth(layer.width);
-        drawFaceNormals(object, scalingFactor);
-        glLineWidth(1);
+        drawNormalLines(drawFaceNormals, object, layer.width, scalingFactor);
         break;
     case VertexNormals:
-        glLineWidth(layer.width);
-        drawVertexNormals(object, scalingFactor);
-        glLineWidth(1);
+        drawNormalLines(drawVertexNormals, object, layer.width, scalingFactor);
         break;
     case AllVertexNormals:
-        glLineWidth(layer.width);
-        drawAllVertexNormals(object, scalingFactor);
-        glLineWidth(1);
+        drawNormalLines(drawAllVertexNormals, object, layer.width, scalingFactor);
         break;
     case Texture:
         glEnable(GL_TEXTURE_2D);
@@ -207,8 +207,12 @@ void setCulling(int cull)
 
 void setSmoothing(bool on)
 {
-    for (GLenum capability : {GL_POINT_SMOOTH, GL_LINE_SMOOTH, GL_POLYGON_SMOOTH})
-        on ? glEnable(capability) : glDisable(capability);
+    for (GLenum capability : {GL_POINT_SMOOTH, GL_LINE_SMOOTH, GL_POLYGON_SMOOTH}) {
+        if (on)
+            glEnable(capability);
+        else
+            glDisable(capability);
+    }
 }
 
 void drawRenderLayer(Object3D* object, const Layer& layer, const WorkTextures& textures, float scalingFactor)

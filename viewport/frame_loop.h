@@ -9,6 +9,9 @@ struct Object3D;
 // viewport and for the GL-only tests and benchmarks: GL and the Layer record,
 // no widget.
 
+// Turns a colour byte (0..255) into GL's 0..1.
+constexpr float byteToUnit = 1 / 255.0f;
+
 constexpr int blendFactorCount = 10;
 
 // The GL blend factors indexed by a layer's srcBlend and dstBlend (0..9).

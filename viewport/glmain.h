@@ -169,6 +169,7 @@ protected:
     };
     // Material images of an object loaded before the context existed.
     std::vector<DeferredTexture> deferredMaterialTextures;
-    // The framebuffer holds the immediate frame that the widget still has to show.
-    bool immediateFrameShown = false;
+    // The framebuffer holds an immediate frame that Qt has yet to show: its
+    // next paint event shows it without drawing again.
+    bool immediateFrameToShow = false;
 };

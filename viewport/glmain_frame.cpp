@@ -10,12 +10,6 @@
 
 // GL set-up, the frame and the repaint switch.
 
-namespace {
-
-const float byteToUnit = 1 / 255.0f;
-
-}
-
 void GLMain::initializeGL()
 {
     extensionsAvailable = initExtensions();
@@ -49,7 +43,7 @@ void GLMain::applyClearColor()
 
 void GLMain::resizeGL(int w, int h)
 {
-    immediateFrameShown = false;
+    immediateFrameToShow = false;
     glViewport(0, 0, w, h);
     viewportHeight = h;
     viewportWidth = w;
@@ -117,7 +111,7 @@ void GLMain::repaintNow()
     // Qt shows the framebuffer by a paint event of its own: that one must
     // not draw the frame again. A hidden widget gets no paint event.
     if (isVisible()) {
-        immediateFrameShown = true;
+        immediateFrameToShow = true;
         QOpenGLWidget::update();
     }
 }
@@ -125,8 +119,8 @@ void GLMain::repaintNow()
 // Resizes and exposures that Qt schedules itself draw as usual.
 void GLMain::paintEvent(QPaintEvent* e)
 {
-    if (immediateFrameShown) {
-        immediateFrameShown = false;
+    if (immediateFrameToShow) {
+        immediateFrameToShow = false;
         return;
     }
     QOpenGLWidget::paintEvent(e);

@@ -48,8 +48,6 @@ int GLMain::loadObject(QString s)
 void GLMain::loadMaterialTextures(Object3D* loaded, const QString& directory)
 {
     deferredMaterialTextures.clear();
-    if (context())
-        makeCurrent();
     for (Material* material = loaded->materials; material; material = material->next) {
         if (!material->texture)
             continue;
@@ -60,10 +58,13 @@ void GLMain::loadMaterialTextures(Object3D* loaded, const QString& directory)
             QMessageBox::warning(this, QStringLiteral("Warning"), QStringLiteral("Texture '%1' not found").arg(name));
             continue;
         }
-        if (context())
+        // A message box's event loop may have left another context current.
+        if (context()) {
+            makeCurrent();
             material->texture = createTexture(image);
-        else
+        } else {
             deferredMaterialTextures.push_back({material, image});
+        }
     }
 }
 

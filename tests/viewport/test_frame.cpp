@@ -1,5 +1,7 @@
 #include <QTest>
 
+#include "render/gl_headers.h"
+
 #include "tests/viewport/fixture_objects.h"
 #include "tests/viewport/viewport_fixture.h"
 
@@ -38,6 +40,37 @@ protected:
     }
 };
 
+}
+
+TEST_F(FrameTest, WorkTexturesAreMadeWithTheContext)
+{
+    view.makeCurrent();
+    struct Expected {
+        unsigned int name;
+        GLint luminanceBits;
+        GLint redBits;
+    };
+    for (const Expected& texture : {Expected{view.screenTexture, 0, 8}, Expected{view.saveTexture, 0, 8},
+                                    Expected{view.luminanceTexture, 8, 0}}) {
+        ASSERT_TRUE(glIsTexture(texture.name));
+        glBindTexture(GL_TEXTURE_2D, texture.name);
+        GLint value = 0;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &value);
+        EXPECT_EQ(value, 512);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &value);
+        EXPECT_EQ(value, 512);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_LUMINANCE_SIZE, &value);
+        EXPECT_EQ(value, texture.luminanceBits);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_RED_SIZE, &value);
+        EXPECT_EQ(value, texture.redBits);
+        for (GLenum wrap : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T}) {
+            glGetTexParameteriv(GL_TEXTURE_2D, wrap, &value);
+            EXPECT_EQ(value, GL_CLAMP_TO_EDGE);
+        }
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &value);
+        EXPECT_EQ(value, GL_LINEAR);
+    }
+    EXPECT_NE(view.cubeMapTexture, 0u);
 }
 
 TEST_F(FrameTest, WithoutObjectOnlyTheClearColourIsDrawn)

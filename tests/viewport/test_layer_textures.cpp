@@ -11,20 +11,9 @@ namespace {
 
 const int environmentMode = 11;
 
-QImage solidImage(QRgb colour)
-{
-    QImage image(8, 8, QImage::Format_RGB32);
-    image.fill(colour);
-    return image;
-}
-
 class LayerTextureTest : public ViewportTest {
 protected:
-    bool live(unsigned int name)
-    {
-        view.makeCurrent();
-        return name && glIsTexture(name) == GL_TRUE;
-    }
+    bool live(unsigned int name) { return isLiveTexture(view, name); }
 
     // Loads a texture on the layer; its GL name.
     unsigned int give(int layer, const QString& file = "/maps/red.png")
@@ -89,22 +78,27 @@ TEST_F(LayerTextureTest, RemovalDeletesOnlyTexturesNoLayerInUseNames)
 
     view.removeLayer(0);
     EXPECT_FALSE(live(a));
-    // C moved down; the record past the end still names its texture.
+    // C moved down; the record past the end still names its texture, and
+    // taking that record into use again keeps C's texture.
     EXPECT_EQ(view.layers[1].textureId, c);
     EXPECT_EQ(view.layers[2].textureId, c);
+    view.addLayer("D");
+    EXPECT_EQ(view.layers[2].textureId, 0u);
+    EXPECT_TRUE(live(c));
+
+    view.removeLayer(2);
+    EXPECT_EQ(view.layers[2].textureId, 0u);
+    view.removeLayer(0);
+    EXPECT_EQ(view.layers[0].textureId, c);
+    EXPECT_EQ(view.layers[1].textureId, c);
     EXPECT_TRUE(live(c));
 
     // Replacing C's texture deletes the old one, and the record out of use
-    // forgets it, so a reset of that record later deletes nothing else.
-    const unsigned int newer = give(1);
+    // forgets it: a deleted name may come back for another texture.
+    const unsigned int newer = give(0);
     EXPECT_FALSE(live(c));
-    EXPECT_EQ(view.layers[2].textureId, 0u);
-    view.addLayer("D");
+    EXPECT_EQ(view.layers[1].textureId, 0u);
     EXPECT_TRUE(live(newer));
-
-    view.removeLayer(2);
-    view.removeLayer(1);
-    EXPECT_FALSE(live(newer));
 }
 
 TEST_F(LayerTextureTest, ResetAndShrinkingTheStackDeleteTextures)

@@ -13,13 +13,6 @@ namespace {
 const int colorMode = 4;
 const int textureMode = 10;
 
-QImage solidImage(QRgb colour)
-{
-    QImage image(8, 8, QImage::Format_RGB32);
-    image.fill(colour);
-    return image;
-}
-
 // The object's materials in list order.
 std::vector<Material*> materials(Object3D* object)
 {
@@ -29,29 +22,50 @@ std::vector<Material*> materials(Object3D* object)
     return result;
 }
 
-bool isTexture(GLMain& view, unsigned int name)
-{
-    view.makeCurrent();
-    return glIsTexture(name) == GL_TRUE;
-}
-
 class LoadingTest : public ViewportTest {};
 
 }
 
-TEST_F(LoadingTest, UpperCaseTextureNameFindsTheLowerCaseFileAndDrawsIt)
+// An uncompressed 24-bit Targa 2.0 image of one colour (Qt reads no older
+// Targa): its signature is a footer, so its reader is chosen by the name.
+std::vector<uint8_t> solidTarga(int size, uint8_t red, uint8_t green, uint8_t blue)
 {
-    writeImage("green.png", solidImage(qRgb(0, 255, 0)));
-    MessageBoxWatcher watcher;
-    ASSERT_EQ(view.loadObject(writeFile("triangle.3ds", triangle3ds({"GREEN.PNG"}))), 1);
-    EXPECT_TRUE(watcher.boxes.empty());
-    const unsigned int texture = view.object->materials->texture;
-    EXPECT_TRUE(isTexture(view, texture));
+    std::vector<uint8_t> bytes = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    for (int dimension : {size, size})
+        bytes.insert(bytes.end(), {uint8_t(dimension & 0xff), uint8_t(dimension >> 8)});
+    bytes.insert(bytes.end(), {24, 0});
+    for (int i = 0; i < size * size; i++)
+        bytes.insert(bytes.end(), {blue, green, red});
+    bytes.insert(bytes.end(), 8, 0);
+    for (char c : std::string("TRUEVISION-XFILE."))
+        bytes.push_back(uint8_t(c));
+    bytes.push_back(0);
+    return bytes;
+}
 
+TEST_F(LoadingTest, MaterialImagesAreFoundIgnoringCaseAndDrawn)
+{
+    struct Case {
+        const char* stored;
+        const char* onDisk;
+        QRgb drawn;   // the image's colour modulated by the layer's light grey
+    };
+    const Case cases[] = {
+        {"GREEN.PNG", "green.png", qRgb(0, 191, 0)},
+        {"maps/Wood.tga", "maps/wood.TGA", qRgb(191, 0, 0)},
+    };
+    writeImage("green.png", solidImage(qRgb(0, 255, 0)));
+    ASSERT_TRUE(QDir(files.path()).mkdir("maps"));
+    writeFile("maps/wood.TGA", solidTarga(8, 255, 0, 0));
     view.setRenderMode(0, textureMode);
-    view.update();
-    // Modulated by the layer's light grey.
-    EXPECT_TRUE(closeColour(frame().pixel(projectObjectPoint({10, 8, 0}).toPoint()), qRgb(0, 191, 0)));
+    for (const Case& c : cases) {
+        MessageBoxWatcher watcher;
+        ASSERT_EQ(view.loadObject(writeFile("triangle.3ds", triangle3ds({c.stored}))), 1);
+        EXPECT_TRUE(watcher.boxes.empty()) << c.stored;
+        EXPECT_TRUE(isLiveTexture(view, view.object->materials->texture)) << c.stored;
+        view.update();
+        EXPECT_TRUE(closeColour(frame().pixel(projectObjectPoint({10, 8, 0}).toPoint()), c.drawn)) << c.stored;
+    }
 }
 
 TEST_F(LoadingTest, MissingTexturesWarnOneByOneAndTheLoadSucceeds)
@@ -70,7 +84,7 @@ TEST_F(LoadingTest, MissingTexturesWarnOneByOneAndTheLoadSucceeds)
     const std::vector<Material*> list = materials(view.object);
     ASSERT_EQ(list.size(), 3u);
     EXPECT_EQ(list[0]->texture, 0u);
-    EXPECT_TRUE(isTexture(view, list[1]->texture));
+    EXPECT_TRUE(isLiveTexture(view, list[1]->texture));
     EXPECT_EQ(list[2]->texture, 0u);
     EXPECT_EQ(view.objectFileName, "three.3ds");
 }
@@ -102,7 +116,7 @@ TEST_F(LoadingTest, FailedLoadKeepsObjectNameCameraAndLayers)
     EXPECT_EQ(view.center[1], centre[1]);
     EXPECT_EQ(view.center[2], centre[2]);
     EXPECT_EQ(view.getRenderMode(0), colorMode);
-    EXPECT_TRUE(isTexture(view, texture));
+    EXPECT_TRUE(isLiveTexture(view, texture));
 }
 
 TEST_F(LoadingTest, CameraIsFramedOnTheBoundingSphere)
@@ -133,7 +147,7 @@ TEST_F(LoadingTest, PathsInTheFileSystemEncodingAndWithoutDirectory)
     MessageBoxWatcher watcher;
     ASSERT_EQ(view.loadObject(writeFile("Würfel/dreieck-ä.3ds", triangle3ds({"grün.png"}))), 1);
     EXPECT_EQ(view.objectFileName, "dreieck-ä.3ds");
-    EXPECT_TRUE(isTexture(view, view.object->materials->texture));
+    EXPECT_TRUE(isLiveTexture(view, view.object->materials->texture));
 
     // Without a "/" the name is the whole path and textures come from the
     // current directory.
@@ -143,7 +157,7 @@ TEST_F(LoadingTest, PathsInTheFileSystemEncodingAndWithoutDirectory)
     QDir::setCurrent(previous);
     ASSERT_EQ(loaded, 1);
     EXPECT_EQ(view.objectFileName, "dreieck-ä.3ds");
-    EXPECT_TRUE(isTexture(view, view.object->materials->texture));
+    EXPECT_TRUE(isLiveTexture(view, view.object->materials->texture));
     EXPECT_TRUE(watcher.boxes.empty());
 }
 
@@ -155,9 +169,9 @@ TEST_F(LoadingTest, ReplacedObjectsTexturesAreDeleted)
     const unsigned int names[2] = {first[0]->texture, first[1]->texture};
     ASSERT_NE(names[0], names[1]);
     ASSERT_EQ(load(writeFile("second.3ds", triangle3ds({"green.png"}))), 1);
-    EXPECT_FALSE(isTexture(view, names[0]));
-    EXPECT_FALSE(isTexture(view, names[1]));
-    EXPECT_TRUE(isTexture(view, view.object->materials->texture));
+    EXPECT_FALSE(isLiveTexture(view, names[0]));
+    EXPECT_FALSE(isLiveTexture(view, names[1]));
+    EXPECT_TRUE(isLiveTexture(view, view.object->materials->texture));
 }
 
 // Before the first show there is no GL context: the images wait for it.
@@ -185,8 +199,8 @@ TEST(LoadingBeforeShow, TexturesAreMadeWhenTheContextIs)
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     ASSERT_TRUE(QTest::qWaitFor([&] { return view.paints > 0; }));
-    EXPECT_TRUE(isTexture(view, view.object->materials->texture));
-    EXPECT_TRUE(isTexture(view, view.layers[0].textureId));
+    EXPECT_TRUE(isLiveTexture(view, view.object->materials->texture));
+    EXPECT_TRUE(isLiveTexture(view, view.layers[0].textureId));
     GLfloat clear[4];
     glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
     EXPECT_FLOAT_EQ(clear[2], 3 / 255.0f);

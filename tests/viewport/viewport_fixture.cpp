@@ -85,6 +85,19 @@ QPointF ViewportTest::projectObjectPoint(const Vector3& point)
     return project({mirror * point.x + view.center[0], point.y + view.center[1], point.z + view.center[2]});
 }
 
+QImage solidImage(QRgb colour)
+{
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+bool isLiveTexture(GLMain& view, unsigned int name)
+{
+    view.makeCurrent();
+    return name && glIsTexture(name) == GL_TRUE;
+}
+
 int countPixels(const QImage& image, QRgb colour)
 {
     int count = 0;

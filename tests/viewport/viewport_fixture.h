@@ -105,6 +105,12 @@ protected:
     QTemporaryDir files;
 };
 
+// An 8 x 8 image of one colour.
+QImage solidImage(QRgb colour);
+
+// Whether the name is a GL texture of the viewport's context.
+bool isLiveTexture(GLMain& view, unsigned int name);
+
 // Pixels of the image equal to the colour (alpha ignored).
 int countPixels(const QImage& image, QRgb colour);
 

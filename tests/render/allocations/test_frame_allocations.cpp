@@ -1,60 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
-
 #include "model/load_object.h"
 #include "render/gl_extensions.h"
 #include "render/normalization_cube_map.h"
+#include "tests/gl/allocation_counter.h"
 #include "tests/gl/headless_gl.h"
-#include "tests/gl/layer_pass.h"
 #include "tests/support/object_builder.h"
-
-// This test links with the allocation functions wrapped, so calls from
-// our own code (not from the GL driver or GLU) are counted while a window is open.
-
-namespace {
-bool counting = false;
-int allocations = 0;
-}
-
-extern "C" {
-void* __real_malloc(size_t size);
-void* __real_calloc(size_t count, size_t size);
-void* __real_realloc(void* pointer, size_t size);
-
-void* __wrap_malloc(size_t size)
-{
-    allocations += counting;
-    return __real_malloc(size);
-}
-
-void* __wrap_calloc(size_t count, size_t size)
-{
-    allocations += counting;
-    return __real_calloc(count, size);
-}
-
-void* __wrap_realloc(void* pointer, size_t size)
-{
-    allocations += counting;
-    return __real_realloc(pointer, size);
-}
-
-void* __real__Znwm(size_t size);
-void* __wrap__Znwm(size_t size)
-{
-    allocations += counting;
-    return __real__Znwm(size);
-}
-
-void* __real__Znam(size_t size);
-void* __wrap__Znam(size_t size)
-{
-    allocations += counting;
-    return __real__Znam(size);
-}
-}
+#include "viewport/frame_loop.h"
 
 namespace {
 
@@ -85,52 +37,63 @@ GLuint smallTexture()
     return name;
 }
 
-void drawEveryLayer(Object3D* object, const WorkTextures& textures, GLuint layerTexture)
+// Every render mode, then every filter, each on its own layer with a texture,
+// accumulation and radius, and a disabled layer between them.
+std::vector<Layer> everyLayer(GLuint layerTexture)
 {
-    LayerLook look;
-    look.texture = layerTexture;
-    setViewerCamera(300);
-    glEnable(GL_BLEND);
-    for (int mode = 0; mode < renderModeCount; mode++)
-        drawRenderLayer(object, mode, look, textures, 10);
+    const int renderModes = 13;
+    const int filterModes = 9;
+    std::vector<Layer> stack;
+    for (int i = 0; i < renderModes + filterModes; i++) {
+        Layer layer;
+        resetLayerRecord(layer, "Layer");
+        layer.textureId = layerTexture;
+        layer.effectMode = i < renderModes ? 0 : 1;
+        layer.renderMode = i;
+        layer.filterMode = i - renderModes;
+        layer.accum = 1;
+        layer.accum2 = 8;
+        layer.radius = 8;
+        layer.smooth = i % 2;
+        layer.cull = i % 3;
+        stack.push_back(layer);
+    }
+    stack[renderModes].disabled = true;
+    stack.insert(stack.begin() + renderModes, stack[renderModes]);
+    return stack;
+}
+
+void drawStack(Object3D* object, const std::vector<Layer>& stack, const WorkTextures& textures)
+{
+    const float rotation[3] = {-35, 0, 20};
     for (int available : {1, 0}) {
         extensionsAvailable = available;
-        for (int filter = 0; filter < filterModeCount; filter++)
-            drawFilterLayer(filter, look, textures);
+        setCamera(45, 1, 0.1f, 4000, -300, rotation);
+        drawLayers(object, stack.data(), static_cast<int>(stack.size()), textures, 10);
     }
     extensionsAvailable = 1;
-    glDisable(GL_BLEND);
     glFinish();
 }
 
 }
 
-TEST(FrameAllocations, DrawingAndFilteringAllocateNothing)
+TEST(FrameAllocations, TheLayerWalkOverEveryModeAndFilterAllocatesNothing)
 {
     HeadlessGL& gl = HeadlessGL::instance();
     gl.resetFrame();
     ASSERT_TRUE(extensionsAvailable);
     WorkTextures textures{gl.screenTexture(), gl.saveTexture(), gl.luminanceTexture(),
                           createNormalizationCubeMap()};
-    GLuint layerTexture = smallTexture();
+    const std::vector<Layer> stack = everyLayer(smallTexture());
     Object3D* object = sceneObject();
 
-    drawEveryLayer(object, textures, layerTexture);
+    drawStack(object, stack, textures);
 
     // The counter itself must see what it is meant to count.
-    counting = true;
-    void* volatile block = malloc(16);
-    free(block);
-    int* volatile number = new int(1);
-    delete number;
-    counting = false;
-    ASSERT_EQ(allocations, 2);
-
-    allocations = 0;
-    counting = true;
-    drawEveryLayer(object, textures, layerTexture);
-    counting = false;
-    EXPECT_EQ(allocations, 0);
+    ASSERT_TRUE(allocationsAreCounted());
+    startCountingAllocations();
+    drawStack(object, stack, textures);
+    EXPECT_EQ(stopCountingAllocations(), 0);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     destroyObject(object);
 }
