@@ -88,15 +88,20 @@ int main(int argc, char** argv)
     }
     ModalRobot robot;
 
-    Clock::time_point accepted;
-    std::vector<double> openTimes;
-    for (int run = 0; run < runs; run++) {
-        robot.typeFileName(object, [&] { accepted = Clock::now(); });
-        form.openObject();
-        finishFrame(form.Viewport);
-        openTimes.push_back(millisecondsSince(accepted));
-    }
-    std::sort(openTimes.begin(), openTimes.end());
+    // Sorted times from the dialog's Return to the first frame finished.
+    auto timeOpening = [&] {
+        Clock::time_point accepted;
+        std::vector<double> times;
+        for (int run = 0; run < runs; run++) {
+            robot.typeFileName(object, [&] { accepted = Clock::now(); });
+            form.openObject();
+            finishFrame(form.Viewport);
+            times.push_back(millisecondsSince(accepted));
+        }
+        std::sort(times.begin(), times.end());
+        return times;
+    };
+    std::vector<double> openTimes = timeOpening();
 
     // The sample stack: bump mapping, the texture and the mirrored sky.
     robot.typeFileName(QStringLiteral(VELTRANE_EXAMPLES "/tiles.layer"));
@@ -105,6 +110,7 @@ int main(int argc, char** argv)
         fprintf(stderr, "the sample stack did not load cleanly\n");
         return 1;
     }
+    std::vector<double> openTimesUnderStack = timeOpening();
 
     // A click is done when the panel has painted the layer's name.
     PaintWatch namePainted;
@@ -132,8 +138,10 @@ int main(int argc, char** argv)
     });
 
     printf("100,000 triangles, %d runs each\n", runs);
-    printf("open command to first finished frame: %.1f ms fastest, %.1f ms median\n", openTimes.front(),
+    printf("open command to first finished frame, one layer: %.1f ms fastest, %.1f ms median\n", openTimes.front(),
            openTimes[openTimes.size() / 2]);
+    printf("the same under the three sample layers: %.1f ms fastest, %.1f ms median\n", openTimesUnderStack.front(),
+           openTimesUnderStack[openTimesUnderStack.size() / 2]);
     printf("layer click to panel painted (no frame is drawn): %.1f ms fastest, %.1f ms median of %d\n",
            selectionTimes.front(), selectionTimes[selectionTimes.size() / 2], selections);
     printf("one frame of the three sample layers, finished: %.1f ms fastest of %d\n", frame, selections);
