@@ -14,6 +14,7 @@
 #include "tests/app/stack_access.h"
 #include "tests/app/user_actions.h"
 #include "tests/app/window_test.h"
+#include "tests/support/current_directory.h"
 
 namespace {
 
@@ -29,17 +30,6 @@ void writeText(const QString& path, const QByteArray& text)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(text);
 }
-
-// Runs the test body with the temporary directory as the current one, as the
-// export writes there.
-class CurrentDirectory {
-public:
-    explicit CurrentDirectory(const QString& path) : previous(QDir::currentPath()) { QDir::setCurrent(path); }
-    ~CurrentDirectory() { QDir::setCurrent(previous); }
-
-private:
-    QString previous;
-};
 
 class Documents : public WindowTest {
 protected:
