@@ -105,6 +105,11 @@ struct RemoveCase {
     QStringList names;
 };
 
+void PrintTo(const RemoveCase& c, std::ostream* out)
+{
+    *out << "removing row " << c.removed << " of four";
+}
+
 class RemoveLayer : public LayerList, public ::testing::WithParamInterface<RemoveCase> {};
 
 TEST_P(RemoveLayer, MakesTheFollowerOrElseThePredecessorCurrent)
@@ -120,7 +125,10 @@ TEST_P(RemoveLayer, MakesTheFollowerOrElseThePredecessorCurrent)
 INSTANTIATE_TEST_SUITE_P(OfFour, RemoveLayer,
                          ::testing::Values(RemoveCase{3, 2, {"Layer 1", "Layer 2", "Layer 3"}},
                                            RemoveCase{1, 1, {"Layer 1", "Layer 3", "Layer 4"}},
-                                           RemoveCase{0, 0, {"Layer 2", "Layer 3", "Layer 4"}}));
+                                           RemoveCase{0, 0, {"Layer 2", "Layer 3", "Layer 4"}}),
+                         [](const ::testing::TestParamInfo<RemoveCase>& param) {
+                             return "Row" + std::to_string(param.param.removed);
+                         });
 
 TEST_F(LayerList, RemovingDownToOneLayerDisablesRemove)
 {

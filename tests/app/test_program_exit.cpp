@@ -21,8 +21,7 @@ void runAndClose(const std::function<void(XClient&, xcb_window_t)>& close)
     XClient x;
     ASSERT_TRUE(x.connected());
     QProcess program;
-    // Kept off the upper left, where other tests' windows are read back.
-    program.start(VELTRANE_PROGRAM, {"-geometry", "+690+520"});
+    program.start(VELTRANE_PROGRAM, QStringList());
     ASSERT_TRUE(program.waitForStarted());
     xcb_window_t window = 0;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (window = x.findWindow(program.processId(), title)) != 0; },

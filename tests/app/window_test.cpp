@@ -5,15 +5,8 @@
 
 #include "tests/app/stack_access.h"
 
-namespace {
-// Other widget tests run at the same time on the same X server; some read
-// the screen back, so this window keeps to the lower right of its screen.
-const QPoint awayFromOtherTests(690, 520);
-}
-
 void WindowTest::SetUp()
 {
-    form.move(awayFromOtherTests);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     activate();
