@@ -2,10 +2,7 @@
 
 #include <cmath>
 
-static float length(const Vector3& a)
-{
-    return sqrtf(a.x * a.x + a.y * a.y + a.z * a.z);
-}
+#include "model/vector3.h"
 
 // Unit normal of corners 0, 1, 2, or zero when they span no area.
 static Vector3 faceNormal(const Face& face, const Vertex* vertexes)
@@ -13,14 +10,11 @@ static Vector3 faceNormal(const Face& face, const Vertex* vertexes)
     const Vector3& p0 = vertexes[face.corners[0].vertex].position;
     const Vector3& p1 = vertexes[face.corners[1].vertex].position;
     const Vector3& p2 = vertexes[face.corners[2].vertex].position;
-    Vector3 a = {p0.x - p1.x, p0.y - p1.y, p0.z - p1.z};
-    Vector3 b = {p2.x - p1.x, p2.y - p1.y, p2.z - p1.z};
-    Vector3 n = {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-    float size = length(n);
+    Vector3 n = cross(subtract(p0, p1), subtract(p2, p1));
+    float size = lengthOf(n);
     if (size == 0)
         return {0, 0, 0};
-    float scale = -1.0f / size;
-    return {n.x * scale, n.y * scale, n.z * scale};
+    return scaled(n, -1.0f / size);
 }
 
 static void sumFaceNormals(Mesh& mesh)
@@ -32,9 +26,7 @@ static void sumFaceNormals(Mesh& mesh)
         face.normal = faceNormal(face, mesh.vertexes);
         for (int c = 0; c < face.cornerCount; c++) {
             Vertex& vertex = mesh.vertexes[face.corners[c].vertex];
-            vertex.normal.x += face.normal.x;
-            vertex.normal.y += face.normal.y;
-            vertex.normal.z += face.normal.z;
+            vertex.normal = add(vertex.normal, face.normal);
             vertex.faceWeight += 1;
         }
     }
@@ -48,9 +40,7 @@ static void averageVertexNormals(Mesh& mesh)
             continue;
         float weight = 1 / vertex.faceWeight;
         vertex.faceWeight = weight;
-        vertex.normal.x *= weight;
-        vertex.normal.y *= weight;
-        vertex.normal.z *= weight;
+        vertex.normal = scaled(vertex.normal, weight);
         vertex.tangent = {0, 0, 0};
         vertex.binormal = {0, 0, 0};
     }
@@ -79,16 +69,6 @@ static void assignTangentFrames(Mesh& mesh, Vector3& tangent, Vector3& binormal)
             vertex.binormal = binormal;
         }
     }
-}
-
-static void makeUnit(Vector3& a)
-{
-    float size = length(a);
-    if (size == 0)
-        return;
-    a.x /= size;
-    a.y /= size;
-    a.z /= size;
 }
 
 void computeTangentFrame(const Vector3& p0, const Vector3& p1, const Vector3& p2,

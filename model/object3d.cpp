@@ -27,19 +27,37 @@ Mesh* appendMesh(Object3D* object)
     return mesh;
 }
 
-static void releaseFaces(Face* faces, int count)
+void releaseFaceList(Mesh* mesh)
 {
-    if (!faces)
-        return;
-    for (int i = 0; i < count; i++)
-        free(faces[i].corners);
-    free(faces);
+    free(mesh->faces);
+    free(mesh->transparentFaces);
+    free(mesh->corners);
+    mesh->faces = nullptr;
+    mesh->transparentFaces = nullptr;
+    mesh->corners = nullptr;
+    mesh->faceCount = 0;
+    mesh->transparentFaceCount = 0;
+}
+
+bool newFaceList(Mesh* mesh, int faceCount, size_t cornerCount)
+{
+    releaseFaceList(mesh);
+    Face* faces = faceCount > 0 ? static_cast<Face*>(calloc(size_t(faceCount), sizeof(Face))) : nullptr;
+    FaceCorner* corners = cornerCount > 0 ? static_cast<FaceCorner*>(calloc(cornerCount, sizeof(FaceCorner))) : nullptr;
+    if ((faceCount > 0 && !faces) || (cornerCount > 0 && !corners)) {
+        free(faces);
+        free(corners);
+        return false;
+    }
+    mesh->faces = faces;
+    mesh->faceCount = faceCount;
+    mesh->corners = corners;
+    return true;
 }
 
 static void releaseMesh(Mesh* mesh)
 {
-    releaseFaces(mesh->faces, mesh->faceCount);
-    releaseFaces(mesh->transparentFaces, mesh->transparentFaceCount);
+    releaseFaceList(mesh);
     free(mesh->vertexes);
     free(mesh->name);
     UVMap* map = mesh->uvMaps;

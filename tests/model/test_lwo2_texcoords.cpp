@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <random>
+#include <vector>
 
 #include "model/reader_lwo2.h"
 #include "tests/support/writer_lwo2.h"
@@ -61,14 +62,21 @@ Object3D* randomObject(std::mt19937& random)
     for (int m = 0; m < 3; m++) {
         Mesh* mesh = appendMesh(object);
         int vertexRange = 1 + int(random() % 120);
-        mesh->faceCount = int(random() % 150);
-        mesh->faces = static_cast<Face*>(calloc(size_t(mesh->faceCount) + 1, sizeof(Face)));
+        mesh->vertexCount = vertexRange;
+        mesh->vertexes = static_cast<Vertex*>(calloc(size_t(vertexRange), sizeof(Vertex)));
+        std::vector<uint16_t> cornerCounts(random() % 150);
+        size_t cornerTotal = 0;
+        for (uint16_t& count : cornerCounts)
+            cornerTotal += count = uint16_t(random() % 6);
+        newFaceList(mesh, int(cornerCounts.size()), cornerTotal);
+        FaceCorner* next = mesh->corners;
         for (int f = 0; f < mesh->faceCount; f++) {
             Face& face = mesh->faces[f];
-            face.cornerCount = uint16_t(random() % 6);
-            face.corners = static_cast<FaceCorner*>(calloc(size_t(face.cornerCount) + 1, sizeof(FaceCorner)));
+            face.cornerCount = cornerCounts[size_t(f)];
+            face.corners = next;
+            next += face.cornerCount;
             for (int c = 0; c < face.cornerCount; c++) {
-                face.corners[c].vertex = uint16_t(random() % uint32_t(vertexRange));
+                face.corners[c].vertex = uint32_t(random() % uint32_t(vertexRange));
                 // Stale values must be overwritten, also where no map matches.
                 face.corners[c].u = face.corners[c].v = -5.0f;
             }

@@ -74,7 +74,7 @@ void touch(const T* record)
             if (face.cornerCount != 3 || !face.corners)
                 return ::testing::AssertionFailure() << "mesh " << i << " face " << f << " corners";
             for (int c = 0; c < 3; c++)
-                if (face.corners[c].vertex >= mesh.vertexCount)
+                if (face.corners[c].vertex >= uint32_t(mesh.vertexCount))
                     return ::testing::AssertionFailure() << "mesh " << i << " face " << f << " names vertex "
                                                          << face.corners[c].vertex;
             if (face.material && !inMaterialList(object, face.material))
@@ -814,8 +814,9 @@ bool arraysHoldTheirCounts(const Object3D* object)
         if (malloc_usable_size(mesh.vertexes) < mesh.vertexCount * sizeof(Vertex)
             || malloc_usable_size(mesh.faces) < mesh.faceCount * sizeof(Face))
             return false;
+        size_t corners = mesh.corners ? malloc_usable_size(mesh.corners) / sizeof(FaceCorner) : 0;
         for (int f = 0; f < mesh.faceCount; f++)
-            if (malloc_usable_size(mesh.faces[f].corners) < 3 * sizeof(FaceCorner))
+            if (mesh.faces[f].corners < mesh.corners || mesh.faces[f].corners + 3 > mesh.corners + corners)
                 return false;
         for (const UVMap* map = mesh.uvMaps; map; map = map->next)
             if (malloc_usable_size(map->entries) < map->count * sizeof(UVEntry))

@@ -142,17 +142,17 @@ TEST(Lwo2Reader, PrimitivesReadBigEndianAndFailWithTheirMarkers)
         {"U1", U1, {0x7F}, 0x7F, 1, false},
         {"U1 at the end", U1, {}, 0xFF, 0, true},
         {"U2", U2, {0x12, 0x34}, 0x1234, 2, false},
-        {"U2 cut short", U2, {0x12}, 0xFFFF, 1, true},
+        {"U2 cut short", U2, {0x12}, 0xFFFF, 0, true},
         {"U4 id", U4, {'F', 'O', 'R', 'M'}, 0x464F524D, 4, false},
-        {"U4 cut short", U4, {1, 2, 3}, 0xFFFFFFFFu, 3, true},
+        {"U4 cut short", U4, {1, 2, 3}, 0xFFFFFFFFu, 0, true},
         {"VX short form", VX, {0x12, 0x34, 0x56}, 0x1234, 2, false},
         {"VX largest short form", VX, {0xFE, 0xFF}, 0xFEFF, 2, false},
         {"VX long form", VX, {0xFF, 0x00, 0x01, 0x02, 0x03}, 258, 4, false},
         {"VX long form above 16 bits", VX, {0xFF, 0x12, 0x34, 0x56}, 0x123456, 4, false},
-        {"VX short form cut", VX, {0x12}, -1, 1, true},
-        {"VX long form cut", VX, {0xFF, 0x00, 0x01}, -1, 3, true},
+        {"VX short form cut", VX, {0x12}, -1, 0, true},
+        {"VX long form cut", VX, {0xFF, 0x00, 0x01}, -1, 0, true},
         {"F4", F4, {0x3F, 0xC0, 0x00, 0x00}, 1.5, 4, false},
-        {"F4 cut short", F4, {0x3F, 0xC0}, -1.0, 2, true},
+        {"F4 cut short", F4, {0x3F, 0xC0}, -1.0, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -168,7 +168,7 @@ TEST(Lwo2Reader, PrimitivesReadBigEndianAndFailWithTheirMarkers)
         }
         EXPECT_EQ(value, c.value);
         EXPECT_EQ(lwoTell(), c.consumed);
-        EXPECT_EQ(lwoReadFailed(), c.failed);
+        EXPECT_EQ(lwoReadEnded(), c.failed);
         fclose(file);
     }
 }
@@ -197,7 +197,7 @@ TEST(Lwo2Reader, StringsKeepTheFileInStep)
         EXPECT_EQ(std::string(buffer), c.expected);
         EXPECT_EQ(lwoTell(), c.consumed);
         EXPECT_EQ(readU1(), 'Z');
-        EXPECT_FALSE(lwoReadFailed());
+        EXPECT_FALSE(lwoReadEnded());
         fclose(file);
     }
 
@@ -206,7 +206,7 @@ TEST(Lwo2Reader, StringsKeepTheFileInStep)
     char buffer[lwoNameSize];
     readLwoString(buffer);
     EXPECT_STREQ(buffer, "ab");
-    EXPECT_TRUE(lwoReadFailed());
+    EXPECT_TRUE(lwoReadEnded());
     fclose(file);
 }
 
@@ -515,7 +515,7 @@ TEST(Lwo2Reader, CountsAreBoundedByTheBytesInTheFile)
     }
 }
 
-// A polygon naming a point beyond 16 bits is dropped after reading, yet keeps
+// A polygon naming a point the layer lacks is dropped after reading, yet keeps
 // its place while tags and per-polygon maps address polygons by file order.
 TEST(Lwo2Reader, PolygonsNamingPointsBeyondTheLayerAreDropped)
 {
