@@ -26,11 +26,11 @@ static bool splitMesh(Mesh& mesh)
     int opaqueCount = mesh.faceCount - transparentCount;
     Face* opaque = nullptr;
     if (opaqueCount > 0) {
-        opaque = static_cast<Face*>(calloc(opaqueCount, sizeof(Face)));
+        opaque = allocateRecords<Face>(size_t(opaqueCount));
         if (!opaque)
             return false;
     }
-    Face* transparent = static_cast<Face*>(calloc(transparentCount, sizeof(Face)));
+    Face* transparent = allocateRecords<Face>(size_t(transparentCount));
     if (!transparent) {
         free(opaque);
         return false;

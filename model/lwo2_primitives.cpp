@@ -95,7 +95,7 @@ void lwoSeek(long target)
     lwoWindow.limit = block;
 }
 
-bool skipWholeVX()
+bool skipWholeVXSlow()
 {
     long left = lwoBytesLeft();
     long wanted = left < 4 ? left : 4;

@@ -128,7 +128,17 @@ inline float readF4()
 // Steps over one VX without reading past the end of the file; false (and
 // nothing consumed) when the VX does not fit in the rest of the file. The
 // counting passes use it, so that counting never ends the read.
-bool skipWholeVX();
+bool skipWholeVXSlow();
+
+inline bool skipWholeVX()
+{
+    const unsigned char* p = lwoWindow.next;
+    if (lwoWindow.limit - p >= 4) {
+        lwoWindow.next = p + (p[0] == 0xFF ? 4 : 2);
+        return true;
+    }
+    return skipWholeVXSlow();
+}
 
 // Reads an S0 string up to its NUL (or the end of the file) and the pad byte
 // that makes its length even. A longer string than the buffer holds is

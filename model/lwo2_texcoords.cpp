@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include "model/reader_lwo2.h"
@@ -42,14 +43,14 @@ struct Tables {
 // Per-polygon entries grouped by polygon, each group in search order; face
 // f's group is entries[start[f]] up to entries[start[f + 1]].
 struct Groups {
-    size_t* start;
+    uint32_t* start;
     PolygonEntry* entries;
 };
 
 template <typename T>
 T* allocate(size_t count)
 {
-    return static_cast<T*>(calloc(count > 0 ? count : 1, sizeof(T)));
+    return allocateRecords<T>(count > 0 ? count : 1);
 }
 }
 
@@ -58,24 +59,14 @@ static bool inTable(const UVEntry& entry, const Tables& tables)
     return entry.vertex >= 0 && size_t(entry.vertex) < tables.size;
 }
 
-// One past the largest vertex that a corner, a map entry and the mesh's
-// points all have: nothing beyond it can match or survive.
+// A corner takes part only when its vertex is below its mesh's point count
+// (the others are dropped after the assignment), so the largest point count
+// bounds every index worth a table entry.
 static size_t tableSize(const Object3D* object)
 {
     size_t size = 0;
-    for (int m = 0; m < object->meshCount; m++) {
-        const Mesh& mesh = object->meshes[m];
-        size_t corners = 0;
-        size_t entries = 0;
-        for (int f = 0; f < mesh.faceCount; f++)
-            for (int c = 0; c < mesh.faces[f].cornerCount; c++)
-                corners = std::max(corners, size_t(mesh.faces[f].corners[c].vertex) + 1);
-        for (const UVMap* map = mesh.uvMaps; map; map = map->next)
-            for (int i = 0; i < map->count; i++)
-                if (map->entries[i].vertex >= 0)
-                    entries = std::max(entries, size_t(map->entries[i].vertex) + 1);
-        size = std::max(size, std::min({corners, entries, size_t(mesh.vertexCount)}));
-    }
+    for (int m = 0; m < object->meshCount; m++)
+        size = std::max(size, size_t(object->meshes[m].vertexCount));
     return size;
 }
 
@@ -104,10 +95,10 @@ static bool groupPolygonEntries(const Mesh& mesh, const Tables& tables, Groups& 
     };
     // Counting into start[polygon + 2] and filling through start[polygon + 1]
     // leaves start[polygon] at the group's first entry.
-    groups.start = allocate<size_t>(faceCount + 2);
+    groups.start = allocate<uint32_t>(faceCount + 2);
     if (!groups.start)
         return false;
-    size_t* start = groups.start;
+    uint32_t* start = groups.start;
     for (const UVMap* map = mesh.uvMaps; map; map = map->next)
         for (int i = 0; map->perPolygon && i < map->count; i++)
             if (reachesFace(map->entries[i]))

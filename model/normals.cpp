@@ -46,34 +46,9 @@ static void averageVertexNormals(Mesh& mesh)
     }
 }
 
-// The frame in hand lives across meshes: a triangle whose texture
-// coordinates span no area takes the last frame that was found.
-static void assignTangentFrames(Mesh& mesh, Vector3& tangent, Vector3& binormal)
-{
-    for (int f = 0; f < mesh.faceCount; f++) {
-        const Face& face = mesh.faces[f];
-        if (face.cornerCount != 3)
-            continue;
-        float u[3], v[3];
-        for (int c = 0; c < 3; c++) {
-            u[c] = face.corners[c].u;
-            v[c] = face.corners[c].v;
-        }
-        computeTangentFrame(mesh.vertexes[face.corners[0].vertex].position,
-                            mesh.vertexes[face.corners[1].vertex].position,
-                            mesh.vertexes[face.corners[2].vertex].position,
-                            u, v, tangent, binormal);
-        for (int c = 0; c < 3; c++) {
-            Vertex& vertex = mesh.vertexes[face.corners[c].vertex];
-            vertex.tangent = tangent;
-            vertex.binormal = binormal;
-        }
-    }
-}
-
-void computeTangentFrame(const Vector3& p0, const Vector3& p1, const Vector3& p2,
-                         const float u[3], const float v[3],
-                         Vector3& tangent, Vector3& binormal)
+// The body of computeTangentFrame, inlined into the loop over a mesh.
+static inline void tangentFrame(const Vector3& p0, const Vector3& p1, const Vector3& p2, const float u[3],
+                                const float v[3], Vector3& tangent, Vector3& binormal)
 {
     float du1 = u[1] - u[0];
     float dv1 = v[1] - v[0];
@@ -91,6 +66,36 @@ void computeTangentFrame(const Vector3& p0, const Vector3& p1, const Vector3& p2
     }
     tangent = {t[0], t[1], t[2]};
     binormal = {b[0], b[1], b[2]};
+}
+
+// The frame in hand lives across meshes: a triangle whose texture
+// coordinates span no area takes the last frame that was found.
+static void assignTangentFrames(Mesh& mesh, Vector3& tangent, Vector3& binormal)
+{
+    for (int f = 0; f < mesh.faceCount; f++) {
+        const Face& face = mesh.faces[f];
+        if (face.cornerCount != 3)
+            continue;
+        float u[3], v[3];
+        for (int c = 0; c < 3; c++) {
+            u[c] = face.corners[c].u;
+            v[c] = face.corners[c].v;
+        }
+        tangentFrame(mesh.vertexes[face.corners[0].vertex].position, mesh.vertexes[face.corners[1].vertex].position,
+                     mesh.vertexes[face.corners[2].vertex].position, u, v, tangent, binormal);
+        for (int c = 0; c < 3; c++) {
+            Vertex& vertex = mesh.vertexes[face.corners[c].vertex];
+            vertex.tangent = tangent;
+            vertex.binormal = binormal;
+        }
+    }
+}
+
+void computeTangentFrame(const Vector3& p0, const Vector3& p1, const Vector3& p2,
+                         const float u[3], const float v[3],
+                         Vector3& tangent, Vector3& binormal)
+{
+    tangentFrame(p0, p1, p2, u, v, tangent, binormal);
 }
 
 void computeNormals(Object3D* object)

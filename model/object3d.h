@@ -146,6 +146,19 @@ struct Object3D {
     int unknownTextureMaps;
 };
 
+// A zero-filled array of count records of the given size, released with
+// free() like any other block of the object; null when memory runs out or
+// the size overflows. Large arrays are backed by huge pages where the system
+// offers them: the readers fill arrays of tens of megabytes, and first-touch
+// page faults would otherwise cost more than reading the file.
+void* allocateRecords(size_t count, size_t size);
+
+template <typename Record>
+Record* allocateRecords(size_t count)
+{
+    return static_cast<Record*>(allocateRecords(count, sizeof(Record)));
+}
+
 // A new material with the defaults (diffuse 0.7 grey, shininess 1, map scales 1),
 // linked into no list; null when memory runs out.
 Material* newMaterial();

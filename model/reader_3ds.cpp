@@ -220,7 +220,7 @@ static T* allocateArray(uint32_t count)
 {
     if (count == 0)
         return nullptr;
-    T* array = static_cast<T*>(calloc(count, sizeof(T)));
+    T* array = allocateRecords<T>(count);
     if (!array)
         readEnded = true;
     return array;

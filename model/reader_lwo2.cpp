@@ -102,7 +102,7 @@ static void readLwoPoints(uint32_t length, Mesh* mesh)
     int count = int(std::min(long(length), lwoBytesLeft()) / bytesPerPoint);
     Vertex* vertexes = nullptr;
     if (count > 0) {
-        vertexes = static_cast<Vertex*>(calloc(size_t(count), sizeof(Vertex)));
+        vertexes = allocateRecords<Vertex>(size_t(count));
         if (!vertexes) {
             endLwoRead();
             return;
@@ -198,7 +198,7 @@ static void readLwoVertexMap(uint32_t length, Mesh* mesh, int perPolygon)
     });
     lwoSeek(firstEntry);
     UVMap* map = static_cast<UVMap*>(calloc(1, sizeof(UVMap)));
-    UVEntry* entries = count > 0 ? static_cast<UVEntry*>(calloc(size_t(count), sizeof(UVEntry))) : nullptr;
+    UVEntry* entries = allocateRecords<UVEntry>(size_t(count));
     if (!map || (count > 0 && !entries)) {
         free(map);
         free(entries);

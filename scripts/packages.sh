@@ -9,7 +9,7 @@ packages=(
     qt6-base-dev libqt6opengl6-dev qt6-image-formats-plugins
     clang libclang-rt-14-dev
     xvfb xauth
-    assimp-testmodels assimp-utils
+    assimp-testmodels assimp-utils libassimp-dev
 )
 
 missing=()

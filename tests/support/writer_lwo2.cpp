@@ -206,10 +206,8 @@ void writeLayer(Lwo2Writer& w, int layer, int faces)
 }
 }
 
-std::vector<uint8_t> syntheticLwo2Object(int faceCount)
+static void writeSurface(Lwo2Writer& w)
 {
-    Lwo2Writer w;
-    w.form();
     w.tags({"Default"});
     w.chunk("CLIP").u4(1).subChunk("STIL").s0("images/texture.png").end().end();
     w.chunk("SURF").s0("Default").s0("");
@@ -217,12 +215,29 @@ std::vector<uint8_t> syntheticLwo2Object(int faceCount)
     w.subChunk("DIFF").f4(1.0f).vx(0).end();
     w.subChunk("BLOK").subChunk("IMAP").s0("\x80").end().subChunk("IMAG").vx(1).end().end();
     w.end();
+}
+
+std::vector<uint8_t> syntheticLwo2Object(int faceCount)
+{
+    Lwo2Writer w;
+    w.form();
+    writeSurface(w);
     int remaining = std::max(faceCount, 0);
     for (int layer = 0; remaining > 0; layer++) {
         int faces = std::min(remaining, mostTrianglesPerLayer);
         writeLayer(w, layer, faces);
         remaining -= faces;
     }
+    w.end();
+    return w.bytes();
+}
+
+std::vector<uint8_t> syntheticLwo2Layer(int faceCount)
+{
+    Lwo2Writer w;
+    w.form();
+    writeSurface(w);
+    writeLayer(w, 0, std::max(faceCount, 0));
     w.end();
     return w.bytes();
 }
