@@ -36,8 +36,8 @@ Writer3ds& Writer3ds::header(uint16_t id, uint32_t length)
 
 Writer3ds& Writer3ds::openScene()
 {
-    open(CHUNK_MAIN).open(CHUNK_VERSION).dword(formatVersion).close();
-    return open(CHUNK_EDITOR).open(CHUNK_MESH_VERSION).dword(formatVersion).close();
+    open(ID3DS_MAIN).open(ID3DS_VERSION).dword(formatVersion).close();
+    return open(ID3DS_EDITOR).open(ID3DS_MESH_VERSION).dword(formatVersion).close();
 }
 
 Writer3ds& Writer3ds::byte(uint8_t value)
@@ -82,12 +82,12 @@ Writer3ds& Writer3ds::colorBytes(uint16_t id, uint8_t r, uint8_t g, uint8_t b)
 
 Writer3ds& Writer3ds::percentWord(uint16_t value)
 {
-    return open(CHUNK_PERCENT_WORD).word(value).close();
+    return open(ID3DS_PERCENT_WORD).word(value).close();
 }
 
 Writer3ds& Writer3ds::percentFloat(float value)
 {
-    return open(CHUNK_PERCENT_FLOAT).real(value).close();
+    return open(ID3DS_PERCENT_FLOAT).real(value).close();
 }
 
 Writer3ds& Writer3ds::stringChunk(uint16_t id, const std::string& value)
@@ -97,7 +97,7 @@ Writer3ds& Writer3ds::stringChunk(uint16_t id, const std::string& value)
 
 Writer3ds& Writer3ds::vertexList(const std::vector<Point3ds>& points)
 {
-    open(CHUNK_VERTEX_LIST).word(static_cast<uint16_t>(points.size()));
+    open(ID3DS_VERTEX_LIST).word(static_cast<uint16_t>(points.size()));
     for (const Point3ds& point : points)
         real(point.x).real(point.y).real(point.z);
     return close();
@@ -105,7 +105,7 @@ Writer3ds& Writer3ds::vertexList(const std::vector<Point3ds>& points)
 
 Writer3ds& Writer3ds::faceMaterials(const std::string& material, const std::vector<uint16_t>& faces)
 {
-    open(CHUNK_FACE_MATERIALS).string(material).word(static_cast<uint16_t>(faces.size()));
+    open(ID3DS_FACE_MATERIALS).string(material).word(static_cast<uint16_t>(faces.size()));
     for (uint16_t face : faces)
         word(face);
     return close();
@@ -113,7 +113,7 @@ Writer3ds& Writer3ds::faceMaterials(const std::string& material, const std::vect
 
 Writer3ds& Writer3ds::mapCoords(const std::vector<MapCoord3ds>& coords)
 {
-    open(CHUNK_MAP_COORDS).word(static_cast<uint16_t>(coords.size()));
+    open(ID3DS_MAP_COORDS).word(static_cast<uint16_t>(coords.size()));
     for (const MapCoord3ds& coord : coords)
         real(coord.u).real(coord.v);
     return close();
@@ -121,7 +121,7 @@ Writer3ds& Writer3ds::mapCoords(const std::vector<MapCoord3ds>& coords)
 
 Writer3ds& Writer3ds::openFaceList(const std::vector<Face3ds>& faces)
 {
-    open(CHUNK_FACE_LIST).word(static_cast<uint16_t>(faces.size()));
+    open(ID3DS_FACE_LIST).word(static_cast<uint16_t>(faces.size()));
     for (const Face3ds& face : faces)
         word(face.a).word(face.b).word(face.c).word(face.flags);
     return *this;
@@ -164,10 +164,10 @@ static void writeGridObject(Writer3ds& file, int index, int firstRow, int faceCo
     }
     char name[16];
     snprintf(name, sizeof name, "Grid%04d", index);
-    file.open(CHUNK_NAMED_OBJECT).string(name).open(CHUNK_TRIANGLE_MESH);
+    file.open(ID3DS_NAMED_OBJECT).string(name).open(ID3DS_TRIANGLE_MESH);
     file.vertexList(points).mapCoords(coords);
     file.openFaceList(faces).faceMaterials("Grid", all);
-    file.open(CHUNK_SMOOTHING_GROUPS);
+    file.open(ID3DS_SMOOTHING_GROUPS);
     for (int k = 0; k < faceCount; k++)
         file.dword(1);
     file.close().close().close().close();
@@ -177,12 +177,12 @@ std::vector<uint8_t> synthetic3dsGrid(int faceCount)
 {
     Writer3ds file;
     file.openScene();
-    file.open(CHUNK_MATERIAL).stringChunk(CHUNK_MATERIAL_NAME, "Grid");
-    file.open(CHUNK_AMBIENT).colorBytes(CHUNK_COLOR_BYTES, 20, 20, 20).close();
-    file.open(CHUNK_DIFFUSE).colorBytes(CHUNK_COLOR_BYTES, 200, 180, 160).close();
-    file.open(CHUNK_SPECULAR).colorBytes(CHUNK_COLOR_BYTES, 255, 255, 255).close();
-    file.open(CHUNK_SHININESS).percentWord(25).close();
-    file.open(CHUNK_TEXTURE_MAP).percentWord(100).stringChunk(CHUNK_MAP_FILE, "grid.png").close();
+    file.open(ID3DS_MATERIAL).stringChunk(ID3DS_MATERIAL_NAME, "Grid");
+    file.open(ID3DS_AMBIENT).colorBytes(ID3DS_COLOR_BYTES, 20, 20, 20).close();
+    file.open(ID3DS_DIFFUSE).colorBytes(ID3DS_COLOR_BYTES, 200, 180, 160).close();
+    file.open(ID3DS_SPECULAR).colorBytes(ID3DS_COLOR_BYTES, 255, 255, 255).close();
+    file.open(ID3DS_SHININESS).percentWord(25).close();
+    file.open(ID3DS_TEXTURE_MAP).percentWord(100).stringChunk(ID3DS_MAP_FILE, "grid.png").close();
     file.close();
     const int facesPerObject = 2 * gridColumns * gridRowsPerObject;
     for (int done = 0, index = 1; done < faceCount; done += facesPerObject, index++)
