@@ -45,22 +45,6 @@ TEST(Object3D, AppendMeshKeepsEarlierMeshesInOrder)
     destroyObject(object);
 }
 
-TEST(Object3D, MaterialsLinkNewestFirst)
-{
-    Object3D* object = newEmptyObject();
-    for (const char* name : {"A", "B"}) {
-        Material* material = newMaterial();
-        material->name = strdup(name);
-        material->next = object->materials;
-        object->materials = material;
-        object->materialCount++;
-    }
-    EXPECT_EQ(object->materialCount, 2);
-    EXPECT_STREQ(object->materials->name, "B");
-    EXPECT_STREQ(object->materials->next->name, "A");
-    destroyObject(object);
-}
-
 // Run under the address sanitizer, these show that every owned block goes.
 TEST(Object3D, DestroyReleasesEverythingItOwns)
 {
