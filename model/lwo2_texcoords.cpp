@@ -118,21 +118,71 @@ static bool groupPolygonEntries(const Mesh& mesh, const Tables& tables, Groups& 
     return true;
 }
 
+// A per-polygon map walked face by face: its entries for face f are a run
+// that starts at next, when the map lists its entries in polygon order.
+struct MapCursor {
+    const UVMap* map;
+    int next;
+};
+
+// Files list per-polygon entries polygon by polygon. When the mesh has a few
+// per-polygon maps (newest first) and each is in polygon order, cursors walk
+// them along with the faces and no grouping is needed; otherwise null.
+static MapCursor* polygonOrderedMaps(const Mesh& mesh, int& count)
+{
+    constexpr int mostCursors = 4;
+    count = 0;
+    for (const UVMap* map = mesh.uvMaps; map; map = map->next) {
+        if (!map->perPolygon)
+            continue;
+        if (++count > mostCursors)
+            return nullptr;
+        for (int i = 1; i < map->count; i++)
+            if (map->entries[i].polygon < map->entries[i - 1].polygon)
+                return nullptr;
+    }
+    MapCursor* cursors = allocate<MapCursor>(size_t(count));
+    if (!cursors)
+        return nullptr;
+    int k = 0;
+    for (const UVMap* map = mesh.uvMaps; map; map = map->next)
+        if (map->perPolygon)
+            cursors[k++] = {map, 0};
+    return cursors;
+}
+
 // False when memory runs out; the mesh is then left as it was.
 static bool assignMeshTexCoords(Mesh& mesh, Tables& tables)
 {
+    int cursorCount = 0;
+    MapCursor* cursors = polygonOrderedMaps(mesh, cursorCount);
     Groups groups{nullptr, nullptr};
-    if (!groupPolygonEntries(mesh, tables, groups)) {
+    if (!cursors && !groupPolygonEntries(mesh, tables, groups)) {
         free(groups.start);
         return false;
     }
     enterVertexHits(mesh, tables, true);
     for (int f = 0; f < mesh.faceCount; f++) {
-        for (size_t k = groups.start[size_t(f)]; k < groups.start[size_t(f) + 1]; k++) {
-            const PolygonEntry& entry = groups.entries[k];
-            FaceHit& hit = tables.byPolygon[size_t(entry.vertex)];
+        // The face's per-polygon entries in search order; the first for a
+        // vertex wins.
+        auto enter = [&](int vertex, float u, float v) {
+            FaceHit& hit = tables.byPolygon[size_t(vertex)];
             if (hit.face != f)
-                hit = {f, entry.u, entry.v};
+                hit = {f, u, v};
+        };
+        if (cursors) {
+            for (int k = 0; k < cursorCount; k++) {
+                MapCursor& cursor = cursors[k];
+                const UVEntry* entries = cursor.map->entries;
+                while (cursor.next < cursor.map->count && entries[cursor.next].polygon < f)
+                    cursor.next++;
+                for (; cursor.next < cursor.map->count && entries[cursor.next].polygon == f; cursor.next++)
+                    if (inTable(entries[cursor.next], tables))
+                        enter(entries[cursor.next].vertex, entries[cursor.next].u, entries[cursor.next].v);
+            }
+        } else {
+            for (size_t k = groups.start[size_t(f)]; k < groups.start[size_t(f) + 1]; k++)
+                enter(groups.entries[k].vertex, groups.entries[k].u, groups.entries[k].v);
         }
         Face& face = mesh.faces[f];
         for (int c = 0; c < face.cornerCount; c++) {
@@ -144,9 +194,15 @@ static bool assignMeshTexCoords(Mesh& mesh, Tables& tables)
             corner.v = hit.face == f ? hit.v : shared.found ? shared.v : 0.0f;
         }
     }
+    // Clear what this mesh entered, for the next.
     enterVertexHits(mesh, tables, false);
-    for (size_t k = 0; k < groups.start[size_t(mesh.faceCount)]; k++)
+    for (int k = 0; k < cursorCount && cursors; k++)
+        for (int i = 0; i < cursors[k].map->count; i++)
+            if (inTable(cursors[k].map->entries[i], tables))
+                tables.byPolygon[size_t(cursors[k].map->entries[i].vertex)].face = -1;
+    for (size_t k = 0; !cursors && k < groups.start[size_t(mesh.faceCount)]; k++)
         tables.byPolygon[size_t(groups.entries[k].vertex)].face = -1;
+    free(cursors);
     free(groups.start);
     free(groups.entries);
     return true;

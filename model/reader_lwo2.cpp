@@ -40,6 +40,8 @@ constexpr long f4Size = 4;
 struct LwoRead {
     Object3D* object;
     int mesh;
+    // The largest point index any polygon names.
+    uint32_t largestCorner;
 };
 }
 
@@ -118,7 +120,7 @@ static void readLwoPoints(uint32_t length, Mesh* mesh)
     mesh->vertexCount = count;
 }
 
-static void readLwoPolygons(uint32_t length, Mesh* mesh)
+static void readLwoPolygons(uint32_t length, Mesh* mesh, uint32_t& largestCorner)
 {
     long dataStart = lwoTell();
     if (readU4() != idFace) {
@@ -152,8 +154,10 @@ static void readLwoPolygons(uint32_t length, Mesh* mesh)
         face.corners = face.cornerCount > 0 ? corners : nullptr;
         // A VX is at most 24 bits: every index fits. One that names a point
         // the layer lacks drops the face after reading (invariant 3).
-        for (int c = 0; c < face.cornerCount; c++)
+        for (int c = 0; c < face.cornerCount; c++) {
             corners[c].vertex = uint32_t(readVX());
+            largestCorner = std::max(largestCorner, corners[c].vertex);
+        }
         corners += face.cornerCount;
     }
 }
@@ -236,7 +240,7 @@ static void readChunk(LwoRead& read, uint32_t id, uint32_t length)
         break;
     case idPols:
         if ((mesh = currentMesh(read)))
-            readLwoPolygons(length, mesh);
+            readLwoPolygons(length, mesh, read.largestCorner);
         break;
     case idPtag:
         if ((mesh = currentMesh(read)))
@@ -274,6 +278,18 @@ static void readChunks(LwoRead& read, long formEnd)
     }
 }
 
+// False when every layer with faces has more points than the largest index
+// any polygon names: then no face needs dropping and the pass is saved.
+static bool mayNameMissingPoints(const LwoRead& read)
+{
+    for (int m = 0; m < read.object->meshCount; m++) {
+        const Mesh& mesh = read.object->meshes[m];
+        if (mesh.faceCount > 0 && uint32_t(mesh.vertexCount) <= read.largestCorner)
+            return true;
+    }
+    return false;
+}
+
 Object3D* readLwo2Object(FILE* file)
 {
     beginLwoRead(file);
@@ -285,11 +301,12 @@ Object3D* readLwo2Object(FILE* file)
     Object3D* object = static_cast<Object3D*>(calloc(1, sizeof(Object3D)));
     if (!object)
         return nullptr;
-    LwoRead read{object, -1};
+    LwoRead read{object, -1, 0};
     readChunks(read, formSizeEnd + long(formSize));
     linkLwoSurfaces(object);
     assignLwoTexCoords(object);
-    discardUnaddressableFaces(object);
+    if (mayNameMissingPoints(read))
+        discardUnaddressableFaces(object);
     object->format = ObjectFormatLwo2;
     return object;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <random>
 #include <vector>
@@ -56,7 +57,17 @@ void pushMap(Mesh& mesh, std::mt19937& random, bool perPolygon, int vertexRange,
     mesh.uvMapCount++;
 }
 
-Object3D* randomObject(std::mt19937& random)
+// Files list per-polygon entries polygon by polygon; the assignment walks
+// such maps without grouping them, so both kinds are tried.
+void orderByPolygon(Mesh& mesh)
+{
+    for (UVMap* map = mesh.uvMaps; map; map = map->next)
+        if (map->perPolygon)
+            std::stable_sort(map->entries, map->entries + map->count,
+                             [](const UVEntry& a, const UVEntry& b) { return a.polygon < b.polygon; });
+}
+
+Object3D* randomObject(std::mt19937& random, bool ordered)
 {
     Object3D* object = static_cast<Object3D*>(calloc(1, sizeof(Object3D)));
     for (int m = 0; m < 3; m++) {
@@ -85,6 +96,8 @@ Object3D* randomObject(std::mt19937& random)
         int maps = int(random() % 7);
         for (int i = 0; i < maps; i++)
             pushMap(*mesh, random, random() % 2 == 0, vertexRange, mesh->faceCount);
+        if (ordered)
+            orderByPolygon(*mesh);
     }
     return object;
 }
@@ -96,7 +109,7 @@ TEST(Lwo2TexCoords, MatchesTheFullSearchOnRandomMaps)
     for (uint32_t seed = 1; seed <= 60; seed++) {
         SCOPED_TRACE(seed);
         std::mt19937 random(seed);
-        ObjectPtr object(randomObject(random));
+        ObjectPtr object(randomObject(random, seed % 2 == 0));
         assignLwoTexCoords(object.get());
         for (int m = 0; m < object->meshCount; m++) {
             const Mesh& mesh = object->meshes[m];
