@@ -118,52 +118,6 @@ std::vector<uint8_t> fileBytes(const std::string& path)
     return bytes;
 }
 
-// One of everything the reader understands, among chunks it skips.
-std::vector<uint8_t> richFile()
-{
-    Writer3ds file;
-    file.openScene();
-    file.open(ID3DS_MATERIAL).stringChunk(ID3DS_MATERIAL_NAME, "Brick");
-    file.open(ID3DS_AMBIENT).colorBytes(ID3DS_COLOR_BYTES, 51, 102, 255).close();
-    file.open(ID3DS_DIFFUSE).colorFloat(ID3DS_COLOR_FLOAT, 0.25f, 0.5f, 0.75f).close();
-    file.open(ID3DS_SPECULAR).colorFloat(ID3DS_LINEAR_COLOR_FLOAT, 1.0f, 0.5f, 0.0f).close();
-    file.open(ID3DS_SHININESS).percentWord(40).close();
-    file.open(ID3DS_SHININESS_STRENGTH).percentFloat(0.3f).close();
-    file.chunk(ID3DS_TWO_SIDED);
-    file.open(ID3DS_TEXTURE_MAP).percentWord(100).stringChunk(ID3DS_MAP_FILE, "brick.png");
-    file.open(ID3DS_MAP_TILING).word(0x10).close();
-    file.open(ID3DS_MAP_U_SCALE).real(2.0f).close();
-    file.open(ID3DS_MAP_V_SCALE).real(3.0f).close();
-    file.open(ID3DS_MAP_U_OFFSET).real(0.25f).close();
-    file.open(ID3DS_MAP_V_OFFSET).real(0.5f).close();
-    file.open(ID3DS_MAP_ROTATION).real(45.0f).close();
-    file.close().close();
-
-    file.open(ID3DS_MATERIAL).stringChunk(ID3DS_MATERIAL_NAME, "Glass");
-    file.open(ID3DS_TRANSPARENCY).percentFloat(50.0f).close();
-    file.close();
-
-    file.open(ID3DS_NAMED_OBJECT).string("Box").open(ID3DS_TRIANGLE_MESH);
-    file.vertexList({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {10, 11, 12}});
-    file.mapCoords({{0.0f, 0.5f}, {0.1f, 0.6f}, {0.2f, 0.7f}, {0.3f, 0.8f}});
-    file.openFaceList({{0, 1, 2, 7}, {0, 2, 3, 3}});
-    file.faceMaterials("BRICK", {0}).faceMaterials("glass", {1});
-    file.open(ID3DS_SMOOTHING_GROUPS).dword(1).dword(1).close();
-    file.close();
-    file.open(ID3DS_MESH_COLOR).byte(5).close();
-    file.close().close();
-
-    file.open(ID3DS_NAMED_OBJECT).string("Camera01").open(ID3DS_CAMERA);
-    for (int i = 0; i < 8; i++)
-        file.real(1.0f);
-    file.close().close();
-    file.close();
-
-    file.open(ID3DS_KEYFRAMER).open(ID3DS_KEYFRAMER_HEADER).word(5).string("MAXSCENE").dword(100).close().close();
-    file.close();
-    return file.bytes();
-}
-
 // A main chunk around one editor chunk, built by fill.
 template <typename Fill>
 std::vector<uint8_t> editorFile(Fill fill)
@@ -197,7 +151,7 @@ const std::vector<Point3ds> fourPoints = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1
 
 TEST(Reader3ds, ReadsMaterialsAndMeshes)
 {
-    ObjectPtr object = read3ds(richFile());
+    ObjectPtr object = read3ds(every3dsChunkFile());
     ASSERT_TRUE(object);
     ASSERT_TRUE(isConsistent(object.get()));
     EXPECT_EQ(object->format, ObjectFormat3ds);
@@ -549,7 +503,7 @@ TEST(Reader3ds, SubChunkShorterThanItsHeaderEndsItsParent)
 
 TEST(Reader3ds, EveryTruncationLoadsCleanly)
 {
-    std::vector<std::vector<uint8_t>> files = {richFile()};
+    std::vector<std::vector<uint8_t>> files = {every3dsChunkFile()};
     std::vector<uint8_t> sample = fileBytes(sampleDirectory + "test1.3ds");
     if (!sample.empty())
         files.push_back(sample);
@@ -732,7 +686,7 @@ TEST(Reader3ds, FacesNamingMissingVertexesAreDropped)
 
 TEST(Reader3ds, CorruptedFilesLoadCleanly)
 {
-    const std::vector<uint8_t> whole = richFile();
+    const std::vector<uint8_t> whole = every3dsChunkFile();
     std::mt19937 random(1234);
     for (int round = 0; round < 3000; round++) {
         std::vector<uint8_t> bytes = whole;

@@ -63,34 +63,6 @@ void expectConsistent(const Object3D* object)
     }
 }
 
-// Two layers with every kind of chunk the reader knows, for the damage tests.
-std::vector<uint8_t> richObject()
-{
-    return lwo2Form([](Lwo2Writer& w) {
-        w.tags({"Red", "green"});
-        w.chunk("CLIP").u4(7).subChunk("STIL").s0("red.png").end().end();
-        w.chunk("SURF").s0("red").s0("");
-        w.subChunk("COLR").f4(1).f4(0).f4(0).vx(0).end();
-        w.subChunk("DIFF").f4(0.5f).vx(0).end();
-        w.subChunk("BLOK").subChunk("IMAP").s0("\x80").end().subChunk("IMAG").vx(7).end().end();
-        w.end();
-        w.chunk("SURF").s0("Green").s0("base").subChunk("GLOS").f4(0.5f).vx(0).end().end();
-        w.chunk("LAYR").u2(0).end();
-        w.points(5);
-        w.faces({{0, 1, 2}, {2, 3, 4, 0}, {4, 3}});
-        w.polygonTags({{0, 0}, {1, 1}, {2, 0}});
-        w.chunk("VMAP").id4("TXUV").u2(2).s0("uv");
-        for (uint32_t v = 0; v < 5; v++)
-            w.vx(v).f4(0.1f * v).f4(0.2f * v);
-        w.end();
-        w.chunk("VMAD").id4("TXUV").u2(2).s0("uv").vx(2).vx(1).f4(0.9f).f4(0.8f).end();
-        w.chunk("LAYR").u2(1).end();
-        w.points(3);
-        w.faces({{0xFFFF, 0, 1}, {0x10000, 0, 1}, {0, 1, 2}});
-        w.chunk("VMAP").id4("WGHT").u2(1).s0("w").end();
-    });
-}
-
 }  // namespace
 
 TEST(Lwo2Reader, AcceptsOnlyLwo2Forms)
@@ -599,7 +571,7 @@ TEST(Lwo2Reader, SyntheticObjectReadsWhole)
 // fault and give a consistent object (or null before the form type).
 TEST(Lwo2Reader, EveryTruncationReadsSafely)
 {
-    for (const std::vector<uint8_t>& whole : {richObject(), syntheticLwo2Object(40)}) {
+    for (const std::vector<uint8_t>& whole : {everyLwo2ChunkFile(), syntheticLwo2Object(40)}) {
         ObjectPtr full = readLwo2Bytes(whole);
         expectConsistent(full.get());
         for (size_t cut = 0; cut < whole.size(); cut++) {
@@ -616,7 +588,7 @@ TEST(Lwo2Reader, EveryTruncationReadsSafely)
 
 TEST(Lwo2Reader, DamagedBytesReadSafely)
 {
-    const std::vector<uint8_t> whole = richObject();
+    const std::vector<uint8_t> whole = everyLwo2ChunkFile();
     std::mt19937 random(12345);
     for (int trial = 0; trial < 3000; trial++) {
         std::vector<uint8_t> damaged = whole;

@@ -134,6 +134,52 @@ const std::vector<uint8_t>& Writer3ds::bytes() const
     return out.data;
 }
 
+// One of everything the reader understands, among chunks it skips.
+std::vector<uint8_t> every3dsChunkFile()
+{
+    Writer3ds file;
+    file.openScene();
+    file.open(ID3DS_MATERIAL).stringChunk(ID3DS_MATERIAL_NAME, "Brick");
+    file.open(ID3DS_AMBIENT).colorBytes(ID3DS_COLOR_BYTES, 51, 102, 255).close();
+    file.open(ID3DS_DIFFUSE).colorFloat(ID3DS_COLOR_FLOAT, 0.25f, 0.5f, 0.75f).close();
+    file.open(ID3DS_SPECULAR).colorFloat(ID3DS_LINEAR_COLOR_FLOAT, 1.0f, 0.5f, 0.0f).close();
+    file.open(ID3DS_SHININESS).percentWord(40).close();
+    file.open(ID3DS_SHININESS_STRENGTH).percentFloat(0.3f).close();
+    file.chunk(ID3DS_TWO_SIDED);
+    file.open(ID3DS_TEXTURE_MAP).percentWord(100).stringChunk(ID3DS_MAP_FILE, "brick.png");
+    file.open(ID3DS_MAP_TILING).word(0x10).close();
+    file.open(ID3DS_MAP_U_SCALE).real(2.0f).close();
+    file.open(ID3DS_MAP_V_SCALE).real(3.0f).close();
+    file.open(ID3DS_MAP_U_OFFSET).real(0.25f).close();
+    file.open(ID3DS_MAP_V_OFFSET).real(0.5f).close();
+    file.open(ID3DS_MAP_ROTATION).real(45.0f).close();
+    file.close().close();
+
+    file.open(ID3DS_MATERIAL).stringChunk(ID3DS_MATERIAL_NAME, "Glass");
+    file.open(ID3DS_TRANSPARENCY).percentFloat(50.0f).close();
+    file.close();
+
+    file.open(ID3DS_NAMED_OBJECT).string("Box").open(ID3DS_TRIANGLE_MESH);
+    file.vertexList({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {10, 11, 12}});
+    file.mapCoords({{0.0f, 0.5f}, {0.1f, 0.6f}, {0.2f, 0.7f}, {0.3f, 0.8f}});
+    file.openFaceList({{0, 1, 2, 7}, {0, 2, 3, 3}});
+    file.faceMaterials("BRICK", {0}).faceMaterials("glass", {1});
+    file.open(ID3DS_SMOOTHING_GROUPS).dword(1).dword(1).close();
+    file.close();
+    file.open(ID3DS_MESH_COLOR).byte(5).close();
+    file.close().close();
+
+    file.open(ID3DS_NAMED_OBJECT).string("Camera01").open(ID3DS_CAMERA);
+    for (int i = 0; i < 8; i++)
+        file.real(1.0f);
+    file.close().close();
+    file.close();
+
+    file.open(ID3DS_KEYFRAMER).open(ID3DS_KEYFRAMER_HEADER).word(5).string("MAXSCENE").dword(100).close().close();
+    file.close();
+    return file.bytes();
+}
+
 // Quads per grid row; an object holds 255 rows, 33,024 vertexes and 65,280 faces.
 static const int gridColumns = 128;
 static const int gridRowsPerObject = 255;

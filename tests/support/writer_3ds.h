@@ -117,3 +117,9 @@ private:
 // 65,535 vertexes and faces, every face of one textured material, each object
 // with a map and smoothing groups.
 std::vector<uint8_t> synthetic3dsGrid(int faceCount);
+
+// A scene with one of every chunk the reader understands among chunks it
+// skips: materials "Brick" (every property, a texture map) and "Glass" (50 %
+// transparent), a named object "Box" of four points, a map and two faces
+// with face materials and smoothing groups, and a camera object.
+std::vector<uint8_t> every3dsChunkFile();

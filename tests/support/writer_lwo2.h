@@ -81,3 +81,10 @@ std::vector<uint8_t> syntheticLwo2Object(int faceCount);
 // about faceCount / 2 points, so that points above 65,535 appear (in VX's
 // four-byte form) from about 33,000 faces on.
 std::vector<uint8_t> syntheticLwo2Layer(int faceCount);
+
+// Two layers with every kind of chunk the reader knows: tags, a still clip,
+// two surfaces (colour, diffuse, gloss, an image block), points, polygons of
+// three, four and two corners, polygon tags, a per-vertex and a per-polygon
+// texture map; the second layer has polygons naming missing points and a
+// weight map.
+std::vector<uint8_t> everyLwo2ChunkFile();
