@@ -27,7 +27,8 @@
 namespace {
 
 struct Timing {
-    double milliseconds = 0;
+    double milliseconds = 0;  // fastest load after the first
+    double first = 0;         // the first load in a fresh process
     int faces = -1;
 };
 
@@ -72,8 +73,10 @@ double loadPeer(const std::string&, Timing&)
 // The fastest of runs timed loads of one reader, in a process of its own
 // forked from this one, so that neither reader's allocator state (which
 // decides how much freshly mapped memory a load must fault in) carries over
-// to the other. One untimed load first brings the file into the page cache.
-// A reader that cannot read the file gives faces -1.
+// to the other. The first load of the process is reported apart: it pays for
+// every page of memory it touches, as a viewer's one load of a file does,
+// where later loads may reuse what the allocator kept. A reader that cannot
+// read the file gives faces -1.
 Timing timeInChild(double (*load)(const std::string&, Timing&), const std::string& path, int runs)
 {
     int channel[2];
@@ -85,7 +88,8 @@ Timing timeInChild(double (*load)(const std::string&, Timing&), const std::strin
     if (child == 0) {
         close(channel[0]);
         Timing timing, ignored;
-        if (load(path, ignored) >= 0) {
+        timing.first = load(path, ignored);
+        if (timing.first >= 0) {
             for (int i = 0; i < runs; i++) {
                 double ms = load(path, timing);
                 if (i == 0 || ms < timing.milliseconds)
@@ -114,16 +118,22 @@ void timeBoth(const std::string& path, int runs, Timing& ours, Timing& peer)
         Timing a = timeInChild(loadOurs, path, runs);
         Timing b = timeInChild(loadPeer, path, runs);
         if (round == 0 || a.milliseconds < ours.milliseconds)
-            ours = a;
+            ours.milliseconds = a.milliseconds;
+        if (round == 0 || a.first < ours.first)
+            ours.first = a.first;
+        ours.faces = a.faces;
         if (round == 0 || b.milliseconds < peer.milliseconds)
-            peer = b;
+            peer.milliseconds = b.milliseconds;
+        if (round == 0 || b.first < peer.first)
+            peer.first = b.first;
+        peer.faces = b.faces;
     }
 }
 
 void printHeader(const char* title)
 {
-    printf("\n%s\n%-34s %9s %9s %10s %10s %7s %8s %7s\n", title, "file", "faces", "assimp", "ours ms",
-           "assimp ms", "ratio", "ns/face", "vs 1st");
+    printf("\n%s\n%-34s %9s %9s %10s %10s %7s %8s %7s | %10s %10s %7s\n", title, "file", "faces", "assimp",
+           "ours ms", "assimp ms", "ratio", "ns/face", "vs 1st", "first ours", "assimp", "ratio");
 }
 
 // Prints one row; the per-face time is compared with the first row of its group.
@@ -132,13 +142,16 @@ void printRow(const std::string& name, const Timing& ours, const Timing& peer, d
     double perFace = ours.faces > 0 ? ours.milliseconds * 1e6 / ours.faces : 0;
     if (firstPerFace == 0)
         firstPerFace = perFace;
-    char peerMs[32] = "-", ratio[32] = "-";
+    char peerMs[32] = "-", ratio[32] = "-", peerFirst[32] = "-", firstRatio[32] = "-";
     if (peer.faces >= 0) {
         snprintf(peerMs, sizeof peerMs, "%.2f", peer.milliseconds);
         snprintf(ratio, sizeof ratio, "%.2fx", ours.milliseconds / peer.milliseconds);
+        snprintf(peerFirst, sizeof peerFirst, "%.2f", peer.first);
+        snprintf(firstRatio, sizeof firstRatio, "%.2fx", ours.first / peer.first);
     }
-    printf("%-34s %9d %9d %10.2f %10s %7s %8.1f %6.2fx\n", name.c_str(), ours.faces, peer.faces,
-           ours.milliseconds, peerMs, ratio, perFace, firstPerFace > 0 ? perFace / firstPerFace : 0);
+    printf("%-34s %9d %9d %10.2f %10s %7s %8.1f %6.2fx | %10.2f %10s %7s\n", name.c_str(), ours.faces,
+           peer.faces, ours.milliseconds, peerMs, ratio, perFace, firstPerFace > 0 ? perFace / firstPerFace : 0,
+           ours.first, peerFirst, firstRatio);
     fflush(stdout);
 }
 
