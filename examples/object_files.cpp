@@ -85,14 +85,14 @@ std::vector<uint8_t> write3dsObject(const std::vector<TriangleMesh>& meshes, con
 {
     Writer3ds file;
     file.openScene();
-    file.open(CHUNK_MATERIAL).stringChunk(CHUNK_MATERIAL_NAME, material.name);
-    file.open(CHUNK_AMBIENT).colorBytes(CHUNK_COLOR_BYTES, 0, 0, 0).close();
-    file.open(CHUNK_DIFFUSE)
-        .colorBytes(CHUNK_COLOR_BYTES, colorByte(material.red), colorByte(material.green), colorByte(material.blue))
+    file.open(ID3DS_MATERIAL).stringChunk(ID3DS_MATERIAL_NAME, material.name);
+    file.open(ID3DS_AMBIENT).colorBytes(ID3DS_COLOR_BYTES, 0, 0, 0).close();
+    file.open(ID3DS_DIFFUSE)
+        .colorBytes(ID3DS_COLOR_BYTES, colorByte(material.red), colorByte(material.green), colorByte(material.blue))
         .close();
-    file.open(CHUNK_SPECULAR).colorBytes(CHUNK_COLOR_BYTES, 255, 255, 255).close();
-    file.open(CHUNK_SHININESS).percentWord(shininessPercent).close();
-    file.open(CHUNK_TEXTURE_MAP).percentWord(texturePercent).stringChunk(CHUNK_MAP_FILE, material.textureFile).close();
+    file.open(ID3DS_SPECULAR).colorBytes(ID3DS_COLOR_BYTES, 255, 255, 255).close();
+    file.open(ID3DS_SHININESS).percentWord(shininessPercent).close();
+    file.open(ID3DS_TEXTURE_MAP).percentWord(texturePercent).stringChunk(ID3DS_MAP_FILE, material.textureFile).close();
     file.close();
     for (const TriangleMesh& mesh : meshes) {
         std::vector<Point3ds> points;
@@ -107,7 +107,7 @@ std::vector<uint8_t> write3dsObject(const std::vector<TriangleMesh>& meshes, con
             all.push_back(uint16_t(faces.size()));
             faces.push_back({uint16_t(t[0]), uint16_t(t[1]), uint16_t(t[2]), allEdgesVisible});
         }
-        file.open(CHUNK_NAMED_OBJECT).string(mesh.name).open(CHUNK_TRIANGLE_MESH);
+        file.open(ID3DS_NAMED_OBJECT).string(mesh.name).open(ID3DS_TRIANGLE_MESH);
         file.vertexList(points).mapCoords(coords);
         file.openFaceList(faces).faceMaterials(material.name, all).close();
         file.close().close();

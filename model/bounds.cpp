@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "model/vector3.h"
+
 // Coordinates are expected within these; they also start the extreme-point search.
 static const float boxLimit = 99999.0f;
 
@@ -24,11 +26,11 @@ static bool splitMesh(Mesh& mesh)
     int opaqueCount = mesh.faceCount - transparentCount;
     Face* opaque = nullptr;
     if (opaqueCount > 0) {
-        opaque = static_cast<Face*>(calloc(opaqueCount, sizeof(Face)));
+        opaque = allocateRecords<Face>(size_t(opaqueCount));
         if (!opaque)
             return false;
     }
-    Face* transparent = static_cast<Face*>(calloc(transparentCount, sizeof(Face)));
+    Face* transparent = allocateRecords<Face>(size_t(transparentCount));
     if (!transparent) {
         free(opaque);
         return false;
@@ -94,14 +96,6 @@ void computeBoundingBoxes(Object3D* object)
         extendBox(mesh.bounds.min.x, mesh.bounds.min.y, mesh.bounds.min.z, object->bounds);
         extendBox(mesh.bounds.max.x, mesh.bounds.max.y, mesh.bounds.max.z, object->bounds);
     }
-}
-
-static float squaredDistance(const Vector3& a, const Vector3& b)
-{
-    float dx = a.x - b.x;
-    float dy = a.y - b.y;
-    float dz = a.z - b.z;
-    return dx * dx + dy * dy + dz * dz;
 }
 
 void sphereFromBox(BoundingSphere& sphere, const BoundingBox& box)

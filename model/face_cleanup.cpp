@@ -3,7 +3,7 @@
 static bool namesMissingVertex(const Face& face, int vertexCount)
 {
     for (int i = 0; i < face.cornerCount; i++)
-        if (face.corners[i].vertex >= vertexCount)
+        if (face.corners[i].vertex >= uint32_t(vertexCount))
             return true;
     return false;
 }

@@ -1,21 +1,18 @@
 #pragma once
 
-#include <cstdlib>
-
 #include "model/object3d.h"
 
-// Removes the faces for which drop(face, index) is true from an owned face
-// array, releasing their corners and keeping the order of the rest. Returns
-// the number removed; the array is not shrunk.
+// Removes the faces for which drop(face, index) is true from a face array,
+// keeping the order of the rest. Returns the number removed; the array is not
+// shrunk, and the corners stay in their mesh's block until the face list is
+// released.
 template <typename Drop>
 int removeFaces(Face* faces, int& count, Drop drop)
 {
     int kept = 0;
     for (int i = 0; i < count; i++) {
-        if (drop(faces[i], i)) {
-            free(faces[i].corners);
+        if (drop(faces[i], i))
             continue;
-        }
         faces[kept++] = faces[i];
     }
     int removed = count - kept;

@@ -1,5 +1,7 @@
 #include "model/load_object.h"
 
+#include <cstdio>
+
 #include "model/bounds.h"
 #include "model/normals.h"
 #include "model/reader_3ds.h"
@@ -10,16 +12,10 @@ Object3D* loadObjectFile(const char* path)
     FILE* file = fopen(path, "rb");
     if (!file)
         return nullptr;
-    Object3D* object = loadObjectStream(file);
-    fclose(file);
-    return object;
-}
-
-Object3D* loadObjectStream(FILE* file)
-{
     Object3D* object = read3dsObject(file);
     if (!object && fseek(file, 0, SEEK_SET) == 0)
         object = readLwo2Object(file);
+    fclose(file);
     if (object)
         processAfterLoading(object);
     return object;

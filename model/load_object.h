@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstdio>
-
 #include "model/object3d.h"
 
 // Opens the file, lets its content choose the reader (3DS first, then LWO2) and
@@ -12,7 +10,3 @@ Object3D* loadObjectFile(const char* path);
 // Normals and tangent frames, the transparent split, boxes, spheres, counts
 // and flags, in the order each step needs; loading runs it on every object.
 void processAfterLoading(Object3D* object);
-
-// The same as loadObjectFile on a file that is already open and stands at its start; the file
-// stays open. The fuzz target feeds bytes through here.
-Object3D* loadObjectStream(FILE* file);

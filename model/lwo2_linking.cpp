@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 
+#include "model/names.h"
 #include "model/reader_lwo2.h"
 
 // Lookups go through sorted arrays rather than list walks, so that a file
@@ -34,13 +34,13 @@ static void linkTagsToSurfaces(Object3D* object)
     Material** byName = listNodes(object->materials, count);
     if (!byName)
         return;
-    auto nameBefore = [](const Material* a, const Material* b) { return strcasecmp(a->name, b->name) < 0; };
+    auto nameBefore = [](const Material* a, const Material* b) { return compareNamesIgnoringCase(a->name, b->name) < 0; };
     // Stable, so that among equal names the newest stays first.
     std::stable_sort(byName, byName + count, nameBefore);
     for (SurfaceTag* tag = object->tags; tag; tag = tag->next) {
         Material** found = std::lower_bound(byName, byName + count, tag->name,
-            [](const Material* material, const char* name) { return strcasecmp(material->name, name) < 0; });
-        bool match = found != byName + count && strcasecmp((*found)->name, tag->name) == 0;
+            [](const Material* material, const char* name) { return compareNamesIgnoringCase(material->name, name) < 0; });
+        bool match = found != byName + count && compareNamesIgnoringCase((*found)->name, tag->name) == 0;
         tag->surface = match ? *found : nullptr;
     }
     free(byName);

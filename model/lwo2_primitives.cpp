@@ -1,107 +1,121 @@
 #include "model/lwo2_primitives.h"
 
-#include <cstring>
-
 FILE* lwoFile;
+LwoWindow lwoWindow;
 
-static long position;
-static long fileSize;
-static bool atEnd;
-static bool halted;
+namespace {
+// The file is read in blocks of this size: few calls into the C library, and
+// small enough to stay in the caches.
+constexpr size_t blockSize = 256 * 1024;
+unsigned char block[blockSize];
+}
+
+const unsigned char* const lwoWindowBase = block;
 
 void beginLwoRead(FILE* file)
 {
     lwoFile = file;
-    atEnd = false;
-    halted = false;
-    position = ftell(file);
+    long position = ftell(file);
     if (position < 0)
         position = 0;
     // The size bounds every count taken from a chunk length.
-    fileSize = position;
+    long size = position;
     if (fseek(file, 0, SEEK_END) == 0) {
         long end = ftell(file);
         if (end > position)
-            fileSize = end;
+            size = end;
     }
-    if (fseek(file, position, SEEK_SET) != 0)
-        atEnd = true;
+    lwoWindow = {block, block, position, size, false};
 }
 
-static int nextByte()
+void endLwoRead()
 {
-    int c = getc_unlocked(lwoFile);
-    if (c == EOF) {
-        atEnd = true;
-        return EOF;
-    }
-    position++;
-    return c;
+    lwoWindow.ended = true;
+    lwoWindow.limit = lwoWindow.next;
 }
 
-// Reads count bytes as one big-endian number; false when the file ends first.
-static bool readBigEndian(int count, uint32_t& value)
+// Makes the window start at the position and fills it from the file; false
+// when it then holds fewer than the bytes wanted.
+static bool refill(long wanted)
 {
-    value = 0;
-    for (int i = 0; i < count; i++) {
-        int c = nextByte();
-        if (c == EOF)
-            return false;
-        value = value << 8 | uint32_t(c);
-    }
-    return true;
+    long position = lwoTell();
+    size_t got = 0;
+    if (fseek(lwoFile, position, SEEK_SET) == 0)
+        got = fread(block, 1, blockSize, lwoFile);
+    lwoWindow.windowStart = position;
+    lwoWindow.next = block;
+    lwoWindow.limit = block + got;
+    return long(got) >= wanted;
 }
 
-uint8_t readU1()
+// True when the window holds count bytes, after a refill when needed; at
+// the end of the file the read ends.
+static bool windowHolds(long count)
 {
-    uint32_t value;
-    return readBigEndian(1, value) ? uint8_t(value) : 0xFF;
+    if (lwoWindow.ended)
+        return false;
+    if (lwoWindow.limit - lwoWindow.next >= count || refill(count))
+        return true;
+    endLwoRead();
+    return false;
 }
 
-uint16_t readU2()
+uint32_t readLwoBigEndianSlow(int count, uint32_t failed)
 {
-    uint32_t value;
-    return readBigEndian(2, value) ? uint16_t(value) : 0xFFFF;
-}
-
-uint32_t readU4()
-{
-    uint32_t value;
-    return readBigEndian(4, value) ? value : 0xFFFFFFFFu;
-}
-
-// Below 0xFF00 an index takes two bytes; a first byte of 0xFF announces a
-// 24-bit index in the three bytes after it.
-int readVX()
-{
-    constexpr int longFormMarker = 0xFF;
-    int first = nextByte();
-    if (first == EOF)
-        return -1;
-    uint32_t rest;
-    if (first != longFormMarker)
-        return readBigEndian(1, rest) ? int(uint32_t(first) << 8 | rest) : -1;
-    return readBigEndian(3, rest) ? int(rest) : -1;
-}
-
-float readF4()
-{
-    uint32_t bits;
-    if (!readBigEndian(4, bits))
-        return -1.0f;
-    float value;
-    memcpy(&value, &bits, sizeof value);
+    if (!windowHolds(count))
+        return failed;
+    uint32_t value = 0;
+    for (int i = 0; i < count; i++)
+        value = value << 8 | *lwoWindow.next++;
     return value;
+}
+
+int readVXSlow()
+{
+    if (!windowHolds(2))
+        return -1;
+    if (*lwoWindow.next != 0xFF)
+        return int(readLwoBigEndianSlow(2, 0));
+    if (!windowHolds(4))
+        return -1;
+    return int(readLwoBigEndianSlow(4, 0) & 0xFFFFFFu);
+}
+
+void lwoSeek(long target)
+{
+    if (lwoWindow.ended)
+        return;
+    long windowEnd = lwoWindow.windowStart + long(lwoWindow.limit - block);
+    if (target >= lwoWindow.windowStart && target <= windowEnd) {
+        lwoWindow.next = block + (target - lwoWindow.windowStart);
+        return;
+    }
+    lwoWindow.windowStart = target;
+    lwoWindow.next = block;
+    lwoWindow.limit = block;
+}
+
+bool skipWholeVXSlow()
+{
+    long left = lwoBytesLeft();
+    long wanted = left < 4 ? left : 4;
+    if (left < 2 || lwoWindow.ended)
+        return false;
+    if (lwoWindow.limit - lwoWindow.next < wanted && !refill(wanted))
+        return false;
+    long size = *lwoWindow.next == 0xFF ? 4 : 2;
+    if (left < size)
+        return false;
+    lwoWindow.next += size;
+    return true;
 }
 
 void readLwoString(char* buffer)
 {
     long consumed = 0;
     int stored = 0;
-    for (;;) {
-        int c = nextByte();
-        if (c == EOF)
-            break;
+    while (windowHolds(1)) {
+        unsigned char c = *lwoWindow.next++;
         consumed++;
         if (c == 0)
             break;
@@ -109,32 +123,6 @@ void readLwoString(char* buffer)
             buffer[stored++] = char(c);
     }
     buffer[stored] = '\0';
-    if (!atEnd && consumed % 2 != 0)
-        nextByte();
-}
-
-long lwoTell()
-{
-    return position;
-}
-
-void lwoSeek(long target)
-{
-    atEnd = fseek(lwoFile, target, SEEK_SET) != 0;
-    position = target;
-}
-
-long lwoBytesLeft()
-{
-    return position < fileSize ? fileSize - position : 0;
-}
-
-bool lwoReadFailed()
-{
-    return atEnd || halted;
-}
-
-void haltLwoRead()
-{
-    halted = true;
+    if (consumed % 2 != 0)
+        readU1();
 }

@@ -2,14 +2,20 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 // The LWO2 readers' shared view of the file being read: big-endian primitive
-// readers over one module-level handle, with the position kept here so that
-// the loops that walk a chunk by its length never ask the C library for it.
-// All of it has meaning only inside one call of readLwo2Object.
+// readers over one module-level handle. The file is read in large blocks
+// into a window that the readers walk byte by byte; the position is kept
+// here, so the loops that walk a chunk by its length never ask the C library
+// for it. All of it has meaning only inside one call of readLwo2Object.
+//
+// Failure: a read that meets the end of the file, or a failed allocation
+// (endLwoRead), ends the read for good. Every read after that fails with its
+// marker, every loop stops on lwoReadEnded(), and the object read so far is
+// returned. This is the only way a read fails.
 
-// The file being read; set by beginLwoRead. Read it only through the functions
-// below, which keep the position.
+// The file being read; set by beginLwoRead.
 extern FILE* lwoFile;
 
 // An IFF id from its four letters, the first in the high byte.
@@ -22,29 +28,119 @@ constexpr uint32_t lwoId(const char (&letters)[5])
 // Every S0 string is read into a buffer of this size: 255 characters and the NUL.
 constexpr int lwoNameSize = 256;
 
+// The window onto the file; read it only through the functions below.
+struct LwoWindow {
+    const unsigned char* next;   // the next byte to read
+    const unsigned char* limit;  // one past the last byte in the window
+    long windowStart;            // file offset of the window's first byte
+    long fileSize;
+    bool ended;
+};
+extern LwoWindow lwoWindow;
+extern const unsigned char* const lwoWindowBase;
+
 // Starts a read of the file from its current position.
 void beginLwoRead(FILE* file);
 
-// Each read gives its value, or on a read cut short by the end of the file:
-// U1 0xFF, U2 0xFFFF, U4 all bits set, VX -1, F4 -1.0.
-uint8_t readU1();
-uint16_t readU2();
-uint32_t readU4();
-int readVX();
-float readF4();
+// Ends the read as if the file ended here, for good: used when memory runs out.
+void endLwoRead();
+
+// True once a read has met the end of the file or the read has been ended.
+inline bool lwoReadEnded()
+{
+    return lwoWindow.ended;
+}
+
+inline long lwoTell()
+{
+    return lwoWindow.windowStart + long(lwoWindow.next - lwoWindowBase);
+}
+
+// Moves to a file offset; past the end of the file the next read fails.
+void lwoSeek(long position);
+
+// Bytes from the position to the end of the file.
+inline long lwoBytesLeft()
+{
+    long left = lwoWindow.fileSize - lwoTell();
+    return left > 0 ? left : 0;
+}
+
+// The slow paths: refill the window, or fail at the end of the file.
+uint32_t readLwoBigEndianSlow(int count, uint32_t failed);
+int readVXSlow();
+
+// Each read gives its value, or on a read cut short by the end of the file
+// (which ends the read): U1 0xFF, U2 0xFFFF, U4 all bits set, VX -1, F4 -1.0.
+inline uint8_t readU1()
+{
+    if (lwoWindow.next < lwoWindow.limit)
+        return *lwoWindow.next++;
+    return uint8_t(readLwoBigEndianSlow(1, 0xFF));
+}
+
+inline uint16_t readU2()
+{
+    const unsigned char* p = lwoWindow.next;
+    if (lwoWindow.limit - p >= 2) {
+        lwoWindow.next = p + 2;
+        return uint16_t(p[0] << 8 | p[1]);
+    }
+    return uint16_t(readLwoBigEndianSlow(2, 0xFFFF));
+}
+
+inline uint32_t readU4()
+{
+    const unsigned char* p = lwoWindow.next;
+    if (lwoWindow.limit - p >= 4) {
+        lwoWindow.next = p + 4;
+        return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+    }
+    return readLwoBigEndianSlow(4, 0xFFFFFFFFu);
+}
+
+// Below 0xFF00 an index takes two bytes; a first byte of 0xFF announces a
+// 24-bit index in the three bytes after it.
+inline int readVX()
+{
+    const unsigned char* p = lwoWindow.next;
+    if (lwoWindow.limit - p >= 4) {
+        if (p[0] != 0xFF) {
+            lwoWindow.next = p + 2;
+            return p[0] << 8 | p[1];
+        }
+        lwoWindow.next = p + 4;
+        return p[1] << 16 | p[2] << 8 | p[3];
+    }
+    return readVXSlow();
+}
+
+inline float readF4()
+{
+    uint32_t bits = readU4();
+    if (bits == 0xFFFFFFFFu && lwoReadEnded())
+        return -1.0f;
+    float value;
+    memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+// Steps over one VX without reading past the end of the file; false (and
+// nothing consumed) when the VX does not fit in the rest of the file. The
+// counting passes use it, so that counting never ends the read.
+bool skipWholeVXSlow();
+
+inline bool skipWholeVX()
+{
+    const unsigned char* p = lwoWindow.next;
+    if (lwoWindow.limit - p >= 4) {
+        lwoWindow.next = p + (p[0] == 0xFF ? 4 : 2);
+        return true;
+    }
+    return skipWholeVXSlow();
+}
 
 // Reads an S0 string up to its NUL (or the end of the file) and the pad byte
 // that makes its length even. A longer string than the buffer holds is
 // consumed whole and stored cut to lwoNameSize - 1 characters.
 void readLwoString(char* buffer);
-
-long lwoTell();
-void lwoSeek(long position);
-long lwoBytesLeft();
-
-// True once a read has met the end of the file (until the next seek) or the
-// read has been halted.
-bool lwoReadFailed();
-
-// Ends the read as if the file ended here, for good: used when memory runs out.
-void haltLwoRead();

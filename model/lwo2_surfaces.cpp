@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "model/lwo2_primitives.h"
+#include "model/vector3.h"
 
 namespace {
 constexpr uint32_t idColr = lwoId("COLR");
@@ -16,11 +17,6 @@ constexpr uint32_t idStil = lwoId("STIL");
 constexpr uint16_t emptyBlockLength = 4;
 }
 
-static Vector3 scaled(Vector3 colour, float factor)
-{
-    return {colour.x * factor, colour.y * factor, colour.z * factor};
-}
-
 // Every "IMAG" among the block's sub-chunks sets the clip index; the last wins.
 static void readImageBlock(uint16_t length, Material* material)
 {
@@ -28,7 +24,7 @@ static void readImageBlock(uint16_t length, Material* material)
     do {
         uint32_t id = readU4();
         uint16_t subLength = readU2();
-        if (lwoReadFailed())
+        if (lwoReadEnded())
             return;
         long subStart = lwoTell();
         if (id == idImag)
@@ -64,7 +60,7 @@ void readLwoSurface(uint32_t length, Object3D* object)
 {
     Material* material = newMaterial();
     if (!material) {
-        haltLwoRead();
+        endLwoRead();
         return;
     }
     long dataStart = lwoTell();
@@ -73,15 +69,15 @@ void readLwoSurface(uint32_t length, Object3D* object)
     material->name = strdup(name);
     if (!material->name) {
         free(material);
-        haltLwoRead();
+        endLwoRead();
         return;
     }
     // The name of a surface this one derives from; not used.
     readLwoString(name);
-    while (!lwoReadFailed() && lwoTell() - dataStart < long(length)) {
+    while (!lwoReadEnded() && lwoTell() - dataStart < long(length)) {
         uint32_t id = readU4();
         uint16_t subLength = readU2();
-        if (lwoReadFailed())
+        if (lwoReadEnded())
             break;
         long subStart = lwoTell();
         readSurfaceProperty(id, subLength, material);
@@ -107,7 +103,7 @@ void readLwoClip(Object3D* object)
         clip->fileName = strdup(name);
     if (!clip || !clip->fileName) {
         free(clip);
-        haltLwoRead();
+        endLwoRead();
         return;
     }
     clip->index = int(index);

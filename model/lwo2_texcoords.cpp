@@ -1,6 +1,6 @@
 #include <algorithm>
-#include <new>
-#include <vector>
+#include <cstdint>
+#include <cstdlib>
 
 #include "model/reader_lwo2.h"
 
@@ -10,6 +10,9 @@
 // table indexed by vertex, and per-polygon entries are grouped by polygon and
 // entered into a second such table face by face. The tables are made once per
 // object and cleared entry by entry, so many small meshes stay cheap.
+//
+// Memory: when a table cannot be allocated, the meshes from there on keep
+// u = v = 0 in every corner, as the reader left them; nothing else changes.
 
 namespace {
 struct VertexUV {
@@ -33,9 +36,22 @@ struct FaceHit {
 
 struct Tables {
     size_t size;
-    std::vector<VertexUV> byVertex;
-    std::vector<FaceHit> byPolygon;
+    VertexUV* byVertex;
+    FaceHit* byPolygon;
 };
+
+// Per-polygon entries grouped by polygon, each group in search order; face
+// f's group is entries[start[f]] up to entries[start[f + 1]].
+struct Groups {
+    uint32_t* start;
+    PolygonEntry* entries;
+};
+
+template <typename T>
+T* allocate(size_t count)
+{
+    return allocateRecords<T>(count > 0 ? count : 1);
+}
 }
 
 static bool inTable(const UVEntry& entry, const Tables& tables)
@@ -43,23 +59,15 @@ static bool inTable(const UVEntry& entry, const Tables& tables)
     return entry.vertex >= 0 && size_t(entry.vertex) < tables.size;
 }
 
-// One past the largest vertex that both a corner and a map entry name:
-// nothing beyond it can match.
+// A corner takes part only when its vertex is below its mesh's point count
+// (the others are dropped after the assignment), so the largest point count
+// bounds every index worth a table entry.
 static size_t tableSize(const Object3D* object)
 {
-    size_t corners = 0;
-    size_t entries = 0;
-    for (int m = 0; m < object->meshCount; m++) {
-        const Mesh& mesh = object->meshes[m];
-        for (int f = 0; f < mesh.faceCount; f++)
-            for (int c = 0; c < mesh.faces[f].cornerCount; c++)
-                corners = std::max(corners, size_t(mesh.faces[f].corners[c].vertex) + 1);
-        for (const UVMap* map = mesh.uvMaps; map; map = map->next)
-            for (int i = 0; i < map->count; i++)
-                if (map->entries[i].vertex >= 0)
-                    entries = std::max(entries, size_t(map->entries[i].vertex) + 1);
-    }
-    return std::min(corners, entries);
+    size_t size = 0;
+    for (int m = 0; m < object->meshCount; m++)
+        size = std::max(size, size_t(object->meshes[m].vertexCount));
+    return size;
 }
 
 static void enterVertexHits(const Mesh& mesh, Tables& tables, bool found)
@@ -78,10 +86,8 @@ static void enterVertexHits(const Mesh& mesh, Tables& tables, bool found)
     }
 }
 
-// Per-polygon entries grouped by polygon, each group in search order; face
-// f's group is grouped[start[f]] up to grouped[start[f + 1]].
-static void groupPolygonEntries(const Mesh& mesh, const Tables& tables, std::vector<size_t>& start,
-    std::vector<PolygonEntry>& grouped)
+// False when memory runs out.
+static bool groupPolygonEntries(const Mesh& mesh, const Tables& tables, Groups& groups)
 {
     size_t faceCount = size_t(mesh.faceCount);
     auto reachesFace = [&](const UVEntry& entry) {
@@ -89,72 +95,129 @@ static void groupPolygonEntries(const Mesh& mesh, const Tables& tables, std::vec
     };
     // Counting into start[polygon + 2] and filling through start[polygon + 1]
     // leaves start[polygon] at the group's first entry.
-    start.assign(faceCount + 2, 0);
+    groups.start = allocate<uint32_t>(faceCount + 2);
+    if (!groups.start)
+        return false;
+    uint32_t* start = groups.start;
     for (const UVMap* map = mesh.uvMaps; map; map = map->next)
         for (int i = 0; map->perPolygon && i < map->count; i++)
             if (reachesFace(map->entries[i]))
                 start[size_t(map->entries[i].polygon) + 2]++;
-    for (size_t f = 2; f < start.size(); f++)
+    for (size_t f = 2; f < faceCount + 2; f++)
         start[f] += start[f - 1];
-    grouped.resize(start.back());
+    groups.entries = allocate<PolygonEntry>(start[faceCount + 1]);
+    if (!groups.entries)
+        return false;
     for (const UVMap* map = mesh.uvMaps; map; map = map->next) {
         for (int i = 0; map->perPolygon && i < map->count; i++) {
             const UVEntry& entry = map->entries[i];
             if (reachesFace(entry))
-                grouped[start[size_t(entry.polygon) + 1]++] = {entry.vertex, entry.u, entry.v};
+                groups.entries[start[size_t(entry.polygon) + 1]++] = {entry.vertex, entry.u, entry.v};
         }
     }
+    return true;
 }
 
-static void assignMeshTexCoords(Mesh& mesh, Tables& tables)
+// A per-polygon map walked face by face: its entries for face f are a run
+// that starts at next, when the map lists its entries in polygon order.
+struct MapCursor {
+    const UVMap* map;
+    int next;
+};
+
+// Files list per-polygon entries polygon by polygon. When the mesh has a few
+// per-polygon maps (newest first) and each is in polygon order, cursors walk
+// them along with the faces and no grouping is needed; otherwise null.
+static MapCursor* polygonOrderedMaps(const Mesh& mesh, int& count)
 {
-    // Everything that may run out of memory comes before the tables change.
-    std::vector<size_t> start;
-    std::vector<PolygonEntry> grouped;
-    groupPolygonEntries(mesh, tables, start, grouped);
+    constexpr int mostCursors = 4;
+    count = 0;
+    for (const UVMap* map = mesh.uvMaps; map; map = map->next) {
+        if (!map->perPolygon)
+            continue;
+        if (++count > mostCursors)
+            return nullptr;
+        for (int i = 1; i < map->count; i++)
+            if (map->entries[i].polygon < map->entries[i - 1].polygon)
+                return nullptr;
+    }
+    MapCursor* cursors = allocate<MapCursor>(size_t(count));
+    if (!cursors)
+        return nullptr;
+    int k = 0;
+    for (const UVMap* map = mesh.uvMaps; map; map = map->next)
+        if (map->perPolygon)
+            cursors[k++] = {map, 0};
+    return cursors;
+}
+
+// False when memory runs out; the mesh is then left as it was.
+static bool assignMeshTexCoords(Mesh& mesh, Tables& tables)
+{
+    int cursorCount = 0;
+    MapCursor* cursors = polygonOrderedMaps(mesh, cursorCount);
+    Groups groups{nullptr, nullptr};
+    if (!cursors && !groupPolygonEntries(mesh, tables, groups)) {
+        free(groups.start);
+        return false;
+    }
     enterVertexHits(mesh, tables, true);
     for (int f = 0; f < mesh.faceCount; f++) {
-        for (size_t k = start[size_t(f)]; k < start[size_t(f) + 1]; k++) {
-            FaceHit& hit = tables.byPolygon[size_t(grouped[k].vertex)];
+        // The face's per-polygon entries in search order; the first for a
+        // vertex wins.
+        auto enter = [&](int vertex, float u, float v) {
+            FaceHit& hit = tables.byPolygon[size_t(vertex)];
             if (hit.face != f)
-                hit = {f, grouped[k].u, grouped[k].v};
+                hit = {f, u, v};
+        };
+        if (cursors) {
+            for (int k = 0; k < cursorCount; k++) {
+                MapCursor& cursor = cursors[k];
+                const UVEntry* entries = cursor.map->entries;
+                while (cursor.next < cursor.map->count && entries[cursor.next].polygon < f)
+                    cursor.next++;
+                for (; cursor.next < cursor.map->count && entries[cursor.next].polygon == f; cursor.next++)
+                    if (inTable(entries[cursor.next], tables))
+                        enter(entries[cursor.next].vertex, entries[cursor.next].u, entries[cursor.next].v);
+            }
+        } else {
+            for (size_t k = groups.start[size_t(f)]; k < groups.start[size_t(f) + 1]; k++)
+                enter(groups.entries[k].vertex, groups.entries[k].u, groups.entries[k].v);
         }
         Face& face = mesh.faces[f];
         for (int c = 0; c < face.cornerCount; c++) {
             FaceCorner& corner = face.corners[c];
-            FaceHit hit = corner.vertex < tables.size ? tables.byPolygon[corner.vertex] : FaceHit{-1, 0, 0};
-            VertexUV shared = corner.vertex < tables.size ? tables.byVertex[corner.vertex] : VertexUV{0, 0, false};
+            bool inside = corner.vertex < tables.size;
+            FaceHit hit = inside ? tables.byPolygon[corner.vertex] : FaceHit{-1, 0, 0};
+            VertexUV shared = inside ? tables.byVertex[corner.vertex] : VertexUV{0, 0, false};
             corner.u = hit.face == f ? hit.u : shared.found ? shared.u : 0.0f;
             corner.v = hit.face == f ? hit.v : shared.found ? shared.v : 0.0f;
         }
     }
+    // Clear what this mesh entered, for the next.
     enterVertexHits(mesh, tables, false);
-    for (const PolygonEntry& entry : grouped)
-        tables.byPolygon[size_t(entry.vertex)].face = -1;
-}
-
-static void clearMeshTexCoords(Mesh& mesh)
-{
-    for (int f = 0; f < mesh.faceCount; f++)
-        for (int c = 0; c < mesh.faces[f].cornerCount; c++)
-            mesh.faces[f].corners[c].u = mesh.faces[f].corners[c].v = 0.0f;
+    for (int k = 0; k < cursorCount && cursors; k++)
+        for (int i = 0; i < cursors[k].map->count; i++)
+            if (inTable(cursors[k].map->entries[i], tables))
+                tables.byPolygon[size_t(cursors[k].map->entries[i].vertex)].face = -1;
+    for (size_t k = 0; !cursors && k < groups.start[size_t(mesh.faceCount)]; k++)
+        tables.byPolygon[size_t(groups.entries[k].vertex)].face = -1;
+    free(cursors);
+    free(groups.start);
+    free(groups.entries);
+    return true;
 }
 
 void assignLwoTexCoords(Object3D* object)
 {
-    Tables tables{tableSize(object), {}, {}};
-    try {
-        tables.byVertex.assign(tables.size, VertexUV{0.0f, 0.0f, false});
-        tables.byPolygon.assign(tables.size, FaceHit{-1, 0.0f, 0.0f});
-    } catch (const std::bad_alloc&) {
-        tables.size = 0;
-    }
-    for (int m = 0; m < object->meshCount; m++) {
-        try {
-            assignMeshTexCoords(object->meshes[m], tables);
-        } catch (const std::bad_alloc&) {
-            // Without its lookup tables the mesh is left untextured.
-            clearMeshTexCoords(object->meshes[m]);
-        }
-    }
+    Tables tables{tableSize(object), nullptr, nullptr};
+    tables.byVertex = allocate<VertexUV>(tables.size);
+    tables.byPolygon = allocate<FaceHit>(tables.size);
+    bool ok = tables.byVertex && tables.byPolygon;
+    for (size_t i = 0; ok && i < tables.size; i++)
+        tables.byPolygon[i].face = -1;
+    for (int m = 0; ok && m < object->meshCount; m++)
+        ok = assignMeshTexCoords(object->meshes[m], tables);
+    free(tables.byVertex);
+    free(tables.byPolygon);
 }

@@ -2,10 +2,7 @@
 
 #include <cmath>
 
-static float length(const Vector3& a)
-{
-    return sqrtf(a.x * a.x + a.y * a.y + a.z * a.z);
-}
+#include "model/vector3.h"
 
 // Unit normal of corners 0, 1, 2, or zero when they span no area.
 static Vector3 faceNormal(const Face& face, const Vertex* vertexes)
@@ -13,87 +10,16 @@ static Vector3 faceNormal(const Face& face, const Vertex* vertexes)
     const Vector3& p0 = vertexes[face.corners[0].vertex].position;
     const Vector3& p1 = vertexes[face.corners[1].vertex].position;
     const Vector3& p2 = vertexes[face.corners[2].vertex].position;
-    Vector3 a = {p0.x - p1.x, p0.y - p1.y, p0.z - p1.z};
-    Vector3 b = {p2.x - p1.x, p2.y - p1.y, p2.z - p1.z};
-    Vector3 n = {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-    float size = length(n);
+    Vector3 n = cross(subtract(p0, p1), subtract(p2, p1));
+    float size = lengthOf(n);
     if (size == 0)
         return {0, 0, 0};
-    float scale = -1.0f / size;
-    return {n.x * scale, n.y * scale, n.z * scale};
+    return scaled(n, -1.0f / size);
 }
 
-static void sumFaceNormals(Mesh& mesh)
-{
-    for (int f = 0; f < mesh.faceCount; f++) {
-        Face& face = mesh.faces[f];
-        if (face.cornerCount < 3)
-            continue;
-        face.normal = faceNormal(face, mesh.vertexes);
-        for (int c = 0; c < face.cornerCount; c++) {
-            Vertex& vertex = mesh.vertexes[face.corners[c].vertex];
-            vertex.normal.x += face.normal.x;
-            vertex.normal.y += face.normal.y;
-            vertex.normal.z += face.normal.z;
-            vertex.faceWeight += 1;
-        }
-    }
-}
-
-static void averageVertexNormals(Mesh& mesh)
-{
-    for (int i = 0; i < mesh.vertexCount; i++) {
-        Vertex& vertex = mesh.vertexes[i];
-        if (vertex.faceWeight == 0)
-            continue;
-        float weight = 1 / vertex.faceWeight;
-        vertex.faceWeight = weight;
-        vertex.normal.x *= weight;
-        vertex.normal.y *= weight;
-        vertex.normal.z *= weight;
-        vertex.tangent = {0, 0, 0};
-        vertex.binormal = {0, 0, 0};
-    }
-}
-
-// The frame in hand lives across meshes: a triangle whose texture
-// coordinates span no area takes the last frame that was found.
-static void assignTangentFrames(Mesh& mesh, Vector3& tangent, Vector3& binormal)
-{
-    for (int f = 0; f < mesh.faceCount; f++) {
-        const Face& face = mesh.faces[f];
-        if (face.cornerCount != 3)
-            continue;
-        float u[3], v[3];
-        for (int c = 0; c < 3; c++) {
-            u[c] = face.corners[c].u;
-            v[c] = face.corners[c].v;
-        }
-        computeTangentFrame(mesh.vertexes[face.corners[0].vertex].position,
-                            mesh.vertexes[face.corners[1].vertex].position,
-                            mesh.vertexes[face.corners[2].vertex].position,
-                            u, v, tangent, binormal);
-        for (int c = 0; c < 3; c++) {
-            Vertex& vertex = mesh.vertexes[face.corners[c].vertex];
-            vertex.tangent = tangent;
-            vertex.binormal = binormal;
-        }
-    }
-}
-
-static void makeUnit(Vector3& a)
-{
-    float size = length(a);
-    if (size == 0)
-        return;
-    a.x /= size;
-    a.y /= size;
-    a.z /= size;
-}
-
-void computeTangentFrame(const Vector3& p0, const Vector3& p1, const Vector3& p2,
-                         const float u[3], const float v[3],
-                         Vector3& tangent, Vector3& binormal)
+// The body of computeTangentFrame, inlined into the loop over a mesh.
+static inline void tangentFrame(const Vector3& p0, const Vector3& p1, const Vector3& p2, const float u[3],
+                                const float v[3], Vector3& tangent, Vector3& binormal)
 {
     float du1 = u[1] - u[0];
     float dv1 = v[1] - v[0];
@@ -113,22 +39,77 @@ void computeTangentFrame(const Vector3& p0, const Vector3& p1, const Vector3& p2
     binormal = {b[0], b[1], b[2]};
 }
 
+void computeTangentFrame(const Vector3& p0, const Vector3& p1, const Vector3& p2,
+                         const float u[3], const float v[3],
+                         Vector3& tangent, Vector3& binormal)
+{
+    tangentFrame(p0, p1, p2, u, v, tangent, binormal);
+}
+
+// One pass over a mesh's faces: face normals summed into their vertexes and,
+// in a textured mesh, the tangent frame of each triangle stored at its three
+// vertexes (the last triangle that uses a vertex decides). The frame in hand
+// lives across meshes: a triangle whose texture coordinates span no area
+// takes the last frame that was found.
+static void sumFaceNormalsAndFrames(Mesh& mesh, bool textured, Vector3& tangent, Vector3& binormal)
+{
+    Vertex* vertexes = mesh.vertexes;
+    for (int f = 0; f < mesh.faceCount; f++) {
+        Face& face = mesh.faces[f];
+        if (face.cornerCount < 3)
+            continue;
+        face.normal = faceNormal(face, vertexes);
+        for (int c = 0; c < face.cornerCount; c++) {
+            Vertex& vertex = vertexes[face.corners[c].vertex];
+            vertex.normal = add(vertex.normal, face.normal);
+            vertex.faceWeight += 1;
+        }
+        if (!textured || face.cornerCount != 3)
+            continue;
+        const FaceCorner* corners = face.corners;
+        const float u[3] = {corners[0].u, corners[1].u, corners[2].u};
+        const float v[3] = {corners[0].v, corners[1].v, corners[2].v};
+        tangentFrame(vertexes[corners[0].vertex].position, vertexes[corners[1].vertex].position,
+                     vertexes[corners[2].vertex].position, u, v, tangent, binormal);
+        for (int c = 0; c < 3; c++) {
+            vertexes[corners[c].vertex].tangent = tangent;
+            vertexes[corners[c].vertex].binormal = binormal;
+        }
+    }
+}
+
+// One pass over a mesh's vertexes: each used vertex's normal becomes the
+// mean of its faces' normals and its weight the reciprocal of its corner
+// count; in a textured mesh the frames become unit vectors.
+static void averageVertexes(Mesh& mesh, bool textured)
+{
+    for (int i = 0; i < mesh.vertexCount; i++) {
+        Vertex& vertex = mesh.vertexes[i];
+        if (vertex.faceWeight != 0) {
+            float weight = 1 / vertex.faceWeight;
+            vertex.faceWeight = weight;
+            vertex.normal = scaled(vertex.normal, weight);
+        }
+        if (textured) {
+            makeUnit(vertex.tangent);
+            makeUnit(vertex.binormal);
+        }
+    }
+}
+
+// The Part's two loops (normals of every mesh, then frames of the textured
+// meshes) run here as one loop over the meshes with one pass over the faces
+// and one over the vertexes each. The result is the same: the vertex fields
+// are zero on entry, a mesh's frames depend on nothing the normals write,
+// and the frame in hand still meets the textured meshes in order.
 void computeNormals(Object3D* object)
 {
-    for (int m = 0; m < object->meshCount; m++) {
-        sumFaceNormals(object->meshes[m]);
-        averageVertexNormals(object->meshes[m]);
-    }
     Vector3 tangent = {0, 0, 0};
     Vector3 binormal = {0, 0, 0};
     for (int m = 0; m < object->meshCount; m++) {
         Mesh& mesh = object->meshes[m];
-        if (mesh.uvMapCount == 0)
-            continue;
-        assignTangentFrames(mesh, tangent, binormal);
-        for (int i = 0; i < mesh.vertexCount; i++) {
-            makeUnit(mesh.vertexes[i].tangent);
-            makeUnit(mesh.vertexes[i].binormal);
-        }
+        bool textured = mesh.uvMapCount != 0;
+        sumFaceNormalsAndFrames(mesh, textured, tangent, binormal);
+        averageVertexes(mesh, textured);
     }
 }

@@ -1,7 +1,30 @@
 #include "model/object3d.h"
 
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
+void* allocateRecords(size_t count, size_t size)
+{
+    if (count == 0 || size == 0)
+        return nullptr;
+    void* block = calloc(count, size);
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    // Only a hint: where huge pages cannot be had, the block stays as it is.
+    constexpr uintptr_t hugePage = uintptr_t(2) << 20;
+    if (block && count * size >= 2 * hugePage) {
+        uintptr_t start = (uintptr_t(block) + hugePage - 1) & ~(hugePage - 1);
+        uintptr_t end = (uintptr_t(block) + count * size) & ~(hugePage - 1);
+        if (end > start)
+            madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+    }
+#endif
+    return block;
+}
 
 Material* newMaterial()
 {
@@ -27,19 +50,37 @@ Mesh* appendMesh(Object3D* object)
     return mesh;
 }
 
-static void releaseFaces(Face* faces, int count)
+void releaseFaceList(Mesh* mesh)
 {
-    if (!faces)
-        return;
-    for (int i = 0; i < count; i++)
-        free(faces[i].corners);
-    free(faces);
+    free(mesh->faces);
+    free(mesh->transparentFaces);
+    free(mesh->corners);
+    mesh->faces = nullptr;
+    mesh->transparentFaces = nullptr;
+    mesh->corners = nullptr;
+    mesh->faceCount = 0;
+    mesh->transparentFaceCount = 0;
+}
+
+bool newFaceList(Mesh* mesh, int faceCount, size_t cornerCount)
+{
+    releaseFaceList(mesh);
+    Face* faces = faceCount > 0 ? allocateRecords<Face>(size_t(faceCount)) : nullptr;
+    FaceCorner* corners = allocateRecords<FaceCorner>(cornerCount);
+    if ((faceCount > 0 && !faces) || (cornerCount > 0 && !corners)) {
+        free(faces);
+        free(corners);
+        return false;
+    }
+    mesh->faces = faces;
+    mesh->faceCount = faceCount;
+    mesh->corners = corners;
+    return true;
 }
 
 static void releaseMesh(Mesh* mesh)
 {
-    releaseFaces(mesh->faces, mesh->faceCount);
-    releaseFaces(mesh->transparentFaces, mesh->transparentFaceCount);
+    releaseFaceList(mesh);
     free(mesh->vertexes);
     free(mesh->name);
     UVMap* map = mesh->uvMaps;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // The in-memory form of the one loaded 3D object. Plain records on the heap,
@@ -62,12 +63,16 @@ struct UVMap {
 };
 
 // u and v stay adjacent: the drawing code hands &u to the GL as a two-float array.
+// The vertex index is 32 bits wide: an LWO2 layer addresses up to 2^24 points.
 struct FaceCorner {
-    uint16_t vertex;
+    uint32_t vertex;
     float u;
     float v;
 };
+static_assert(sizeof(FaceCorner) == 12, "a corner stays 12 bytes");
 
+// Face::corners points into its mesh's corner block (Mesh::corners); a face
+// owns no memory of its own.
 struct Face {
     uint16_t cornerCount;
     FaceCorner* corners;
@@ -102,6 +107,9 @@ struct Mesh {
     int unknownPolygons;
     int notOnlyTriangles;
     int unknownTextureMaps;
+    // The corners of every face in Mesh::faces and Mesh::transparentFaces, in
+    // one block owned by the mesh; a face's corners are a run inside it.
+    FaceCorner* corners;
 };
 
 struct SurfaceTag {
@@ -138,6 +146,19 @@ struct Object3D {
     int unknownTextureMaps;
 };
 
+// A zero-filled array of count records of the given size, released with
+// free() like any other block of the object; null when memory runs out or
+// the size overflows. Large arrays are backed by huge pages where the system
+// offers them: the readers fill arrays of tens of megabytes, and first-touch
+// page faults would otherwise cost more than reading the file.
+void* allocateRecords(size_t count, size_t size);
+
+template <typename Record>
+Record* allocateRecords(size_t count)
+{
+    return static_cast<Record*>(allocateRecords(count, sizeof(Record)));
+}
+
 // A new material with the defaults (diffuse 0.7 grey, shininess 1, map scales 1),
 // linked into no list; null when memory runs out.
 Material* newMaterial();
@@ -145,6 +166,16 @@ Material* newMaterial();
 // Grows the object's mesh array by one zero-filled record and returns it; null
 // when memory runs out. Earlier Mesh pointers are invalid afterwards.
 Mesh* appendMesh(Object3D* object);
+
+// Replaces the mesh's face list (both face arrays and the corner block) by
+// faceCount zero-filled faces and a zero-filled block of cornerCount corners,
+// which the caller hands out to the faces. False when memory runs out; the
+// mesh then has no faces.
+bool newFaceList(Mesh* mesh, int faceCount, size_t cornerCount);
+
+// Releases the mesh's face list: both face arrays and the corner block; the
+// counts become 0. The one way faces and corners are freed.
+void releaseFaceList(Mesh* mesh);
 
 // Releases the object and everything it owns; null does nothing.
 void destroyObject(Object3D* object);

@@ -6,6 +6,7 @@
 
 #include "model/chunks_3ds.h"
 #include "model/face_cleanup.h"
+#include "model/names.h"
 
 struct Chunk3ds {
     uint16_t id;
@@ -219,7 +220,7 @@ static T* allocateArray(uint32_t count)
 {
     if (count == 0)
         return nullptr;
-    T* array = static_cast<T*>(calloc(count, sizeof(T)));
+    T* array = allocateRecords<T>(count);
     if (!array)
         readEnded = true;
     return array;
@@ -241,49 +242,26 @@ static void read3dsVertexes(Mesh* mesh, Chunk3ds* chunk)
     mesh->vertexCount = static_cast<int>(count);
 }
 
-static void releaseFaceArray(Face* faces, int count)
-{
-    removeFaces(faces, count, [](const Face&, int) { return true; });
-    free(faces);
-}
-
 static void read3dsFaces(Mesh* mesh, Chunk3ds* chunk)
 {
     uint32_t count = readChunkCount(chunk, faceRecordSize);
-    Face* faces = allocateArray<Face>(count);
-    if (count > 0 && !faces)
+    // A later face list replaces the earlier one; all corners in one block.
+    if (!newFaceList(mesh, static_cast<int>(count), size_t(count) * triangleCorners)) {
+        readEnded = true;
         return;
+    }
+    Face* faces = mesh->faces;
+    FaceCorner* corners = mesh->corners;
     count = readChunkRecords(chunk, count, faceRecordSize, [&](const unsigned char* record, uint32_t i) {
-        FaceCorner* corners = static_cast<FaceCorner*>(malloc(triangleCorners * sizeof(FaceCorner)));
-        if (!corners) {
-            readEnded = true;
-            return false;
-        }
+        FaceCorner* own = corners + size_t(i) * triangleCorners;
         for (int c = 0; c < triangleCorners; c++)
-            corners[c] = {wordAt(record + 2 * c), 0.0f, 0.0f};
+            own[c] = {wordAt(record + 2 * c), 0.0f, 0.0f};
         faces[i].cornerCount = triangleCorners;
-        faces[i].corners = corners;
+        faces[i].corners = own;
         faces[i].flags = wordAt(record + 6);
         return true;
     });
-    releaseFaceArray(mesh->faces, mesh->faceCount);
-    mesh->faces = faces;
     mesh->faceCount = static_cast<int>(count);
-}
-
-static char asciiLower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-static bool sameNameIgnoringCase(const char* a, const char* b)
-{
-    for (;; a++, b++) {
-        if (asciiLower(*a) != asciiLower(*b))
-            return false;
-        if (*a == '\0')
-            return true;
-    }
 }
 
 // Newest first, so of two materials with one name the later one wins.
@@ -518,7 +496,7 @@ static void assign3dsTexCoords(Object3D* object)
             Face& face = mesh.faces[f];
             for (int c = 0; c < face.cornerCount; c++) {
                 FaceCorner& corner = face.corners[c];
-                bool mapped = corner.vertex < map->count;
+                bool mapped = corner.vertex < uint32_t(map->count);
                 corner.u = mapped ? map->entries[corner.vertex].u : 0.0f;
                 corner.v = mapped ? map->entries[corner.vertex].v : 0.0f;
             }

@@ -7,4 +7,7 @@
 // Reads a 3D Studio file from its start. Returns a new object of format 1, or
 // null when the file does not begin with the main chunk (after six bytes) or
 // the object cannot be allocated. The caller opens and closes the file.
+// A read that meets the end of the file or an allocation that fails ends the
+// read for good: every walk stops and the object read so far is returned,
+// as for the LWO2 reader.
 Object3D* read3dsObject(FILE* file);

@@ -4,8 +4,6 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <new>
-#include <vector>
 
 #include "model/face_cleanup.h"
 #include "model/lwo2_primitives.h"
@@ -29,36 +27,29 @@ constexpr uint32_t idTxuv = lwoId("TXUV");
 constexpr int bytesPerPoint = 3 * 4;
 // The low 10 bits of a polygon's vertex count are the count; the rest are flags.
 constexpr uint16_t cornerCountMask = 0x3FF;
-constexpr int largestCornerVertex = 0xFFFF;
 constexpr uint16_t textureMapDimension = 2;
 // A polygon-tag chunk holds its four-byte type before any pair.
 constexpr uint32_t polygonTagTypeLength = 4;
 // The form size counts from just after the size field.
 constexpr long formSizeEnd = 8;
+constexpr long u2Size = 2;
+constexpr long f4Size = 4;
 
-// What one read keeps besides the object: the current mesh by index (the mesh
-// array moves when it grows) and, per mesh, the polygons in file order that
-// name a point beyond 16 bits. Those keep their place until the polygon tags
-// and per-polygon maps, which count every polygon, have been applied.
+// What one read keeps besides the object: the current mesh by index (the
+// mesh array moves when it grows), -1 before the first.
 struct LwoRead {
     Object3D* object;
     int mesh;
-    std::vector<std::vector<int>> oversized;
+    // The largest point index any polygon names.
+    uint32_t largestCorner;
 };
 }
 
 static Mesh* readLwoLayer(LwoRead& read)
 {
-    try {
-        read.oversized.emplace_back();
-    } catch (const std::bad_alloc&) {
-        haltLwoRead();
-        return nullptr;
-    }
     Mesh* mesh = appendMesh(read.object);
     if (!mesh) {
-        read.oversized.pop_back();
-        haltLwoRead();
+        endLwoRead();
         return nullptr;
     }
     read.mesh = read.object->meshCount - 1;
@@ -74,18 +65,15 @@ static Mesh* currentMesh(LwoRead& read)
     return &read.object->meshes[read.mesh];
 }
 
-// Counts the items that start inside the chunk and can be read whole, so that
-// no array is larger than the file can fill.
-template <typename ReadItem>
-static int countChunkItems(long dataStart, uint32_t length, ReadItem readItem)
+// Counts the items that start inside the chunk and lie whole in the file;
+// skipItem steps over one and is false when it does not fit. Counting never
+// ends the read, and no array is made larger than the file can fill.
+template <typename SkipItem>
+static int countChunkItems(long dataStart, uint32_t length, SkipItem skipItem)
 {
     int count = 0;
-    while (count < INT_MAX && lwoTell() - dataStart < long(length)) {
-        readItem();
-        if (lwoReadFailed())
-            break;
+    while (count < INT_MAX && lwoTell() - dataStart < long(length) && skipItem())
         count++;
-    }
     return count;
 }
 
@@ -95,14 +83,14 @@ static void readLwoTags(uint32_t length, Object3D* object)
     char name[lwoNameSize];
     while (lwoTell() - dataStart < long(length)) {
         readLwoString(name);
-        if (lwoReadFailed())
+        if (lwoReadEnded())
             return;
         SurfaceTag* tag = static_cast<SurfaceTag*>(calloc(1, sizeof(SurfaceTag)));
         if (tag)
             tag->name = strdup(name);
         if (!tag || !tag->name) {
             free(tag);
-            haltLwoRead();
+            endLwoRead();
             return;
         }
         tag->next = object->tags;
@@ -116,9 +104,9 @@ static void readLwoPoints(uint32_t length, Mesh* mesh)
     int count = int(std::min(long(length), lwoBytesLeft()) / bytesPerPoint);
     Vertex* vertexes = nullptr;
     if (count > 0) {
-        vertexes = static_cast<Vertex*>(calloc(size_t(count), sizeof(Vertex)));
+        vertexes = allocateRecords<Vertex>(size_t(count));
         if (!vertexes) {
-            haltLwoRead();
+            endLwoRead();
             return;
         }
     }
@@ -132,51 +120,7 @@ static void readLwoPoints(uint32_t length, Mesh* mesh)
     mesh->vertexCount = count;
 }
 
-static void skipPolygon()
-{
-    int corners = readU2() & cornerCountMask;
-    for (int i = 0; i < corners; i++)
-        readVX();
-}
-
-// Reads one polygon into a zeroed face; false when memory runs out, with the
-// face left empty.
-static bool readPolygon(Face& face, int index, std::vector<int>& oversized)
-{
-    face.surfaceTag = -1;
-    int count = readU2() & cornerCountMask;
-    if (count == 0)
-        return true;
-    FaceCorner* corners = static_cast<FaceCorner*>(calloc(size_t(count), sizeof(FaceCorner)));
-    if (!corners)
-        return false;
-    bool fits = true;
-    for (int i = 0; i < count; i++) {
-        int vertex = readVX();
-        fits = fits && vertex >= 0 && vertex <= largestCornerVertex;
-        corners[i].vertex = uint16_t(vertex);
-    }
-    if (!fits) {
-        try {
-            oversized.push_back(index);
-        } catch (const std::bad_alloc&) {
-            free(corners);
-            return false;
-        }
-    }
-    face.corners = corners;
-    face.cornerCount = uint16_t(count);
-    return true;
-}
-
-static void releaseFaces(Mesh* mesh)
-{
-    removeFaces(mesh->faces, mesh->faceCount, [](const Face&, int) { return true; });
-    free(mesh->faces);
-    mesh->faces = nullptr;
-}
-
-static void readLwoPolygons(uint32_t length, Mesh* mesh, std::vector<int>& oversized)
+static void readLwoPolygons(uint32_t length, Mesh* mesh, uint32_t& largestCorner)
 {
     long dataStart = lwoTell();
     if (readU4() != idFace) {
@@ -184,26 +128,37 @@ static void readLwoPolygons(uint32_t length, Mesh* mesh, std::vector<int>& overs
         return;
     }
     long firstPolygon = lwoTell();
-    int count = countChunkItems(dataStart, length, skipPolygon);
+    size_t cornerTotal = 0;
+    int count = countChunkItems(dataStart, length, [&] {
+        if (lwoBytesLeft() < u2Size)
+            return false;
+        int corners = readU2() & cornerCountMask;
+        for (int i = 0; i < corners; i++)
+            if (!skipWholeVX())
+                return false;
+        cornerTotal += size_t(corners);
+        return true;
+    });
     lwoSeek(firstPolygon);
-    Face* faces = nullptr;
-    if (count > 0) {
-        faces = static_cast<Face*>(calloc(size_t(count), sizeof(Face)));
-        if (!faces) {
-            haltLwoRead();
-            return;
-        }
+    // All corners of the layer's faces in one block: one allocation per
+    // polygon list, not one per face.
+    if (!newFaceList(mesh, count, cornerTotal)) {
+        endLwoRead();
+        return;
     }
-    releaseFaces(mesh);
-    oversized.clear();
-    mesh->faces = faces;
-    mesh->faceCount = count;
+    FaceCorner* corners = mesh->corners;
     for (int i = 0; i < count; i++) {
-        if (!readPolygon(faces[i], i, oversized)) {
-            mesh->faceCount = i;
-            haltLwoRead();
-            return;
+        Face& face = mesh->faces[i];
+        face.surfaceTag = -1;
+        face.cornerCount = uint16_t(readU2() & cornerCountMask);
+        face.corners = face.cornerCount > 0 ? corners : nullptr;
+        // A VX is at most 24 bits: every index fits. One that names a point
+        // the layer lacks drops the face after reading (invariant 3).
+        for (int c = 0; c < face.cornerCount; c++) {
+            corners[c].vertex = uint32_t(readVX());
+            largestCorner = std::max(largestCorner, corners[c].vertex);
         }
+        corners += face.cornerCount;
     }
 }
 
@@ -214,10 +169,10 @@ static void readLwoPolygonTags(uint32_t length, Mesh* mesh)
     long dataStart = lwoTell();
     if (readU4() != idSurf || length <= polygonTagTypeLength)
         return;
-    while (lwoTell() - dataStart < long(length)) {
+    while (!lwoReadEnded() && lwoTell() - dataStart < long(length)) {
         int polygon = readVX();
         int tag = readVX();
-        if (lwoReadFailed())
+        if (lwoReadEnded())
             return;
         if (polygon >= 0 && polygon < mesh->faceCount)
             mesh->faces[polygon].surfaceTag = tag;
@@ -236,21 +191,22 @@ static void readLwoVertexMap(uint32_t length, Mesh* mesh, int perPolygon)
     // Every texture map of a layer takes part, whatever its name.
     char name[lwoNameSize];
     readLwoString(name);
+    if (lwoReadEnded())
+        return;
     long firstEntry = lwoTell();
     int count = countChunkItems(dataStart, length, [perPolygon] {
-        readVX();
-        if (perPolygon)
-            readVX();
-        readF4();
-        readF4();
+        if (!skipWholeVX() || (perPolygon && !skipWholeVX()) || lwoBytesLeft() < 2 * f4Size)
+            return false;
+        lwoSeek(lwoTell() + 2 * f4Size);
+        return true;
     });
     lwoSeek(firstEntry);
     UVMap* map = static_cast<UVMap*>(calloc(1, sizeof(UVMap)));
-    UVEntry* entries = count > 0 ? static_cast<UVEntry*>(calloc(size_t(count), sizeof(UVEntry))) : nullptr;
+    UVEntry* entries = allocateRecords<UVEntry>(size_t(count));
     if (!map || (count > 0 && !entries)) {
         free(map);
         free(entries);
-        haltLwoRead();
+        endLwoRead();
         return;
     }
     for (int i = 0; i < count; i++) {
@@ -284,7 +240,7 @@ static void readChunk(LwoRead& read, uint32_t id, uint32_t length)
         break;
     case idPols:
         if ((mesh = currentMesh(read)))
-            readLwoPolygons(length, mesh, read.oversized[read.mesh]);
+            readLwoPolygons(length, mesh, read.largestCorner);
         break;
     case idPtag:
         if ((mesh = currentMesh(read)))
@@ -311,27 +267,27 @@ static void readChunks(LwoRead& read, long formEnd)
     for (;;) {
         uint32_t id = readU4();
         uint32_t length = readU4();
-        if (lwoReadFailed())
+        if (lwoReadEnded())
             return;
         long dataStart = lwoTell();
         readChunk(read, id, length);
         long next = dataStart + long(length);
         lwoSeek(next);
-        if (next >= formEnd)
+        if (lwoReadEnded() || next >= formEnd)
             return;
     }
 }
 
-static void dropOversizedPolygons(LwoRead& read)
+// False when every layer with faces has more points than the largest index
+// any polygon names: then no face needs dropping and the pass is saved.
+static bool mayNameMissingPoints(const LwoRead& read)
 {
     for (int m = 0; m < read.object->meshCount; m++) {
-        const std::vector<int>& oversized = read.oversized[size_t(m)];
-        if (oversized.empty())
-            continue;
-        Mesh& mesh = read.object->meshes[m];
-        removeFaces(mesh.faces, mesh.faceCount,
-            [&](const Face&, int index) { return std::binary_search(oversized.begin(), oversized.end(), index); });
+        const Mesh& mesh = read.object->meshes[m];
+        if (mesh.faceCount > 0 && uint32_t(mesh.vertexCount) <= read.largestCorner)
+            return true;
     }
+    return false;
 }
 
 Object3D* readLwo2Object(FILE* file)
@@ -345,12 +301,12 @@ Object3D* readLwo2Object(FILE* file)
     Object3D* object = static_cast<Object3D*>(calloc(1, sizeof(Object3D)));
     if (!object)
         return nullptr;
-    LwoRead read{object, -1, {}};
+    LwoRead read{object, -1, 0};
     readChunks(read, formSizeEnd + long(formSize));
     linkLwoSurfaces(object);
     assignLwoTexCoords(object);
-    dropOversizedPolygons(read);
-    discardUnaddressableFaces(object);
+    if (mayNameMissingPoints(read))
+        discardUnaddressableFaces(object);
     object->format = ObjectFormatLwo2;
     return object;
 }

@@ -7,6 +7,9 @@
 // Reads a LightWave LWO2 form from the start of the file. Returns a new object
 // of format 2, or null when the header is not FORM..LWO2 or the object cannot
 // be allocated. The caller opens and closes the file.
+// A read that meets the end of the file or an allocation that fails ends the
+// read for good: every loop stops and the object read so far is linked and
+// returned, as for the 3DS reader.
 Object3D* readLwo2Object(FILE* file);
 
 // Resolves surface tags to materials, faces to materials and image indexes to

@@ -10,7 +10,7 @@ packages=(
     clang libclang-rt-14-dev
     xvfb xauth libxcb1-dev libxcb-xtest0-dev
     locales
-    assimp-testmodels assimp-utils
+    assimp-testmodels assimp-utils libassimp-dev
 )
 
 missing=()

@@ -28,7 +28,7 @@ protected:
     Object3D* object = newEmptyObject();
 };
 
-TEST_F(FaceCleanup, RemoveFacesKeepsOrderAndReleasesDroppedCorners)
+TEST_F(FaceCleanup, RemoveFacesKeepsTheOrderOfTheRest)
 {
     Mesh* mesh = addMesh(object, {{0, 0, 0}}, {{0}, {0, 0}, {0, 0, 0}, {}, {0, 0, 0, 0}});
     markFaces(mesh->faces, mesh->faceCount);

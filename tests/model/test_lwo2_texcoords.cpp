@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <random>
+#include <vector>
 
 #include "model/reader_lwo2.h"
 #include "tests/support/writer_lwo2.h"
@@ -55,20 +57,37 @@ void pushMap(Mesh& mesh, std::mt19937& random, bool perPolygon, int vertexRange,
     mesh.uvMapCount++;
 }
 
-Object3D* randomObject(std::mt19937& random)
+// Files list per-polygon entries polygon by polygon; the assignment walks
+// such maps without grouping them, so both kinds are tried.
+void orderByPolygon(Mesh& mesh)
+{
+    for (UVMap* map = mesh.uvMaps; map; map = map->next)
+        if (map->perPolygon)
+            std::stable_sort(map->entries, map->entries + map->count,
+                             [](const UVEntry& a, const UVEntry& b) { return a.polygon < b.polygon; });
+}
+
+Object3D* randomObject(std::mt19937& random, bool ordered)
 {
     Object3D* object = static_cast<Object3D*>(calloc(1, sizeof(Object3D)));
     for (int m = 0; m < 3; m++) {
         Mesh* mesh = appendMesh(object);
         int vertexRange = 1 + int(random() % 120);
-        mesh->faceCount = int(random() % 150);
-        mesh->faces = static_cast<Face*>(calloc(size_t(mesh->faceCount) + 1, sizeof(Face)));
+        mesh->vertexCount = vertexRange;
+        mesh->vertexes = static_cast<Vertex*>(calloc(size_t(vertexRange), sizeof(Vertex)));
+        std::vector<uint16_t> cornerCounts(random() % 150);
+        size_t cornerTotal = 0;
+        for (uint16_t& count : cornerCounts)
+            cornerTotal += count = uint16_t(random() % 6);
+        newFaceList(mesh, int(cornerCounts.size()), cornerTotal);
+        FaceCorner* next = mesh->corners;
         for (int f = 0; f < mesh->faceCount; f++) {
             Face& face = mesh->faces[f];
-            face.cornerCount = uint16_t(random() % 6);
-            face.corners = static_cast<FaceCorner*>(calloc(size_t(face.cornerCount) + 1, sizeof(FaceCorner)));
+            face.cornerCount = cornerCounts[size_t(f)];
+            face.corners = next;
+            next += face.cornerCount;
             for (int c = 0; c < face.cornerCount; c++) {
-                face.corners[c].vertex = uint16_t(random() % uint32_t(vertexRange));
+                face.corners[c].vertex = uint32_t(random() % uint32_t(vertexRange));
                 // Stale values must be overwritten, also where no map matches.
                 face.corners[c].u = face.corners[c].v = -5.0f;
             }
@@ -77,6 +96,8 @@ Object3D* randomObject(std::mt19937& random)
         int maps = int(random() % 7);
         for (int i = 0; i < maps; i++)
             pushMap(*mesh, random, random() % 2 == 0, vertexRange, mesh->faceCount);
+        if (ordered)
+            orderByPolygon(*mesh);
     }
     return object;
 }
@@ -88,7 +109,7 @@ TEST(Lwo2TexCoords, MatchesTheFullSearchOnRandomMaps)
     for (uint32_t seed = 1; seed <= 60; seed++) {
         SCOPED_TRACE(seed);
         std::mt19937 random(seed);
-        ObjectPtr object(randomObject(random));
+        ObjectPtr object(randomObject(random, seed % 2 == 0));
         assignLwoTexCoords(object.get());
         for (int m = 0; m < object->meshCount; m++) {
             const Mesh& mesh = object->meshes[m];

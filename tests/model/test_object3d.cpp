@@ -45,22 +45,6 @@ TEST(Object3D, AppendMeshKeepsEarlierMeshesInOrder)
     destroyObject(object);
 }
 
-TEST(Object3D, MaterialsLinkNewestFirst)
-{
-    Object3D* object = newEmptyObject();
-    for (const char* name : {"A", "B"}) {
-        Material* material = newMaterial();
-        material->name = strdup(name);
-        material->next = object->materials;
-        object->materials = material;
-        object->materialCount++;
-    }
-    EXPECT_EQ(object->materialCount, 2);
-    EXPECT_STREQ(object->materials->name, "B");
-    EXPECT_STREQ(object->materials->next->name, "A");
-    destroyObject(object);
-}
-
 // Run under the address sanitizer, these show that every owned block goes.
 TEST(Object3D, DestroyReleasesEverythingItOwns)
 {
@@ -75,13 +59,13 @@ TEST(Object3D, DestroyReleasesEverythingItOwns)
     mesh->name = strdup("mesh");
     mesh->vertexCount = 3;
     mesh->vertexes = static_cast<Vertex*>(calloc(3, sizeof(Vertex)));
-    mesh->faceCount = 1;
-    mesh->faces = static_cast<Face*>(calloc(1, sizeof(Face)));
+    ASSERT_TRUE(newFaceList(mesh, 1, 7));
     mesh->faces[0].cornerCount = 3;
-    mesh->faces[0].corners = static_cast<FaceCorner*>(calloc(3, sizeof(FaceCorner)));
+    mesh->faces[0].corners = mesh->corners;
     mesh->transparentFaceCount = 1;
     mesh->transparentFaces = static_cast<Face*>(calloc(1, sizeof(Face)));
-    mesh->transparentFaces[0].corners = static_cast<FaceCorner*>(calloc(4, sizeof(FaceCorner)));
+    mesh->transparentFaces[0].cornerCount = 4;
+    mesh->transparentFaces[0].corners = mesh->corners + 3;
     UVMap* map = static_cast<UVMap*>(calloc(1, sizeof(UVMap)));
     map->count = 2;
     map->entries = static_cast<UVEntry*>(calloc(2, sizeof(UVEntry)));

@@ -74,7 +74,7 @@ void touch(const T* record)
             if (face.cornerCount != 3 || !face.corners)
                 return ::testing::AssertionFailure() << "mesh " << i << " face " << f << " corners";
             for (int c = 0; c < 3; c++)
-                if (face.corners[c].vertex >= mesh.vertexCount)
+                if (face.corners[c].vertex >= uint32_t(mesh.vertexCount))
                     return ::testing::AssertionFailure() << "mesh " << i << " face " << f << " names vertex "
                                                          << face.corners[c].vertex;
             if (face.material && !inMaterialList(object, face.material))
@@ -118,58 +118,12 @@ std::vector<uint8_t> fileBytes(const std::string& path)
     return bytes;
 }
 
-// One of everything the reader understands, among chunks it skips.
-std::vector<uint8_t> richFile()
-{
-    Writer3ds file;
-    file.openScene();
-    file.open(CHUNK_MATERIAL).stringChunk(CHUNK_MATERIAL_NAME, "Brick");
-    file.open(CHUNK_AMBIENT).colorBytes(CHUNK_COLOR_BYTES, 51, 102, 255).close();
-    file.open(CHUNK_DIFFUSE).colorFloat(CHUNK_COLOR_FLOAT, 0.25f, 0.5f, 0.75f).close();
-    file.open(CHUNK_SPECULAR).colorFloat(CHUNK_LINEAR_COLOR_FLOAT, 1.0f, 0.5f, 0.0f).close();
-    file.open(CHUNK_SHININESS).percentWord(40).close();
-    file.open(CHUNK_SHININESS_STRENGTH).percentFloat(0.3f).close();
-    file.chunk(CHUNK_TWO_SIDED);
-    file.open(CHUNK_TEXTURE_MAP).percentWord(100).stringChunk(CHUNK_MAP_FILE, "brick.png");
-    file.open(CHUNK_MAP_TILING).word(0x10).close();
-    file.open(CHUNK_MAP_U_SCALE).real(2.0f).close();
-    file.open(CHUNK_MAP_V_SCALE).real(3.0f).close();
-    file.open(CHUNK_MAP_U_OFFSET).real(0.25f).close();
-    file.open(CHUNK_MAP_V_OFFSET).real(0.5f).close();
-    file.open(CHUNK_MAP_ROTATION).real(45.0f).close();
-    file.close().close();
-
-    file.open(CHUNK_MATERIAL).stringChunk(CHUNK_MATERIAL_NAME, "Glass");
-    file.open(CHUNK_TRANSPARENCY).percentFloat(50.0f).close();
-    file.close();
-
-    file.open(CHUNK_NAMED_OBJECT).string("Box").open(CHUNK_TRIANGLE_MESH);
-    file.vertexList({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {10, 11, 12}});
-    file.mapCoords({{0.0f, 0.5f}, {0.1f, 0.6f}, {0.2f, 0.7f}, {0.3f, 0.8f}});
-    file.openFaceList({{0, 1, 2, 7}, {0, 2, 3, 3}});
-    file.faceMaterials("BRICK", {0}).faceMaterials("glass", {1});
-    file.open(CHUNK_SMOOTHING_GROUPS).dword(1).dword(1).close();
-    file.close();
-    file.open(CHUNK_MESH_COLOR).byte(5).close();
-    file.close().close();
-
-    file.open(CHUNK_NAMED_OBJECT).string("Camera01").open(CHUNK_CAMERA);
-    for (int i = 0; i < 8; i++)
-        file.real(1.0f);
-    file.close().close();
-    file.close();
-
-    file.open(CHUNK_KEYFRAMER).open(CHUNK_KEYFRAMER_HEADER).word(5).string("MAXSCENE").dword(100).close().close();
-    file.close();
-    return file.bytes();
-}
-
 // A main chunk around one editor chunk, built by fill.
 template <typename Fill>
 std::vector<uint8_t> editorFile(Fill fill)
 {
     Writer3ds file;
-    file.open(CHUNK_MAIN).open(CHUNK_EDITOR);
+    file.open(ID3DS_MAIN).open(ID3DS_EDITOR);
     fill(file);
     file.close().close();
     return file.bytes();
@@ -177,15 +131,15 @@ std::vector<uint8_t> editorFile(Fill fill)
 
 Writer3ds& material(Writer3ds& file, const std::string& name, float red, float green, float blue)
 {
-    file.open(CHUNK_MATERIAL).stringChunk(CHUNK_MATERIAL_NAME, name);
-    return file.open(CHUNK_DIFFUSE).colorFloat(CHUNK_COLOR_FLOAT, red, green, blue).close().close();
+    file.open(ID3DS_MATERIAL).stringChunk(ID3DS_MATERIAL_NAME, name);
+    return file.open(ID3DS_DIFFUSE).colorFloat(ID3DS_COLOR_FLOAT, red, green, blue).close().close();
 }
 
 // A file of one material whose property chunk holds what fill writes.
 ObjectPtr readMaterialProperty(uint16_t property, void (*fill)(Writer3ds&))
 {
     return read3ds(editorFile([&](Writer3ds& file) {
-        file.open(CHUNK_MATERIAL).open(property);
+        file.open(ID3DS_MATERIAL).open(property);
         fill(file);
         file.close().close();
     }));
@@ -197,7 +151,7 @@ const std::vector<Point3ds> fourPoints = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1
 
 TEST(Reader3ds, ReadsMaterialsAndMeshes)
 {
-    ObjectPtr object = read3ds(richFile());
+    ObjectPtr object = read3ds(every3dsChunkFile());
     ASSERT_TRUE(object);
     ASSERT_TRUE(isConsistent(object.get()));
     EXPECT_EQ(object->format, ObjectFormat3ds);
@@ -282,7 +236,7 @@ TEST(Reader3ds, MainChunkWithoutSubChunksGivesEmptyObject)
     // Stated lengths: exact, below a header, zero, far past the file.
     for (uint32_t length : {6u, 3u, 0u, 0xFFFFFFFFu}) {
         Writer3ds file;
-        file.header(CHUNK_MAIN, length);
+        file.header(ID3DS_MAIN, length);
         ObjectPtr object = read3ds(file.bytes());
         ASSERT_TRUE(object) << length;
         EXPECT_EQ(object->format, ObjectFormat3ds);
@@ -295,10 +249,10 @@ TEST(Reader3ds, MainChunkWithoutSubChunksGivesEmptyObject)
 TEST(Reader3ds, EntersNamedObjectsAndContainersAtAnyPlace)
 {
     Writer3ds file;
-    file.open(CHUNK_MAIN);
-    file.open(CHUNK_NAMED_OBJECT).string("top").vertexList({{1, 2, 3}}).close();
-    file.open(CHUNK_EDITOR).open(CHUNK_EDITOR).open(CHUNK_EDITOR);
-    file.open(CHUNK_NAMED_OBJECT).string("deep").open(CHUNK_TRIANGLE_MESH).open(CHUNK_TRIANGLE_MESH);
+    file.open(ID3DS_MAIN);
+    file.open(ID3DS_NAMED_OBJECT).string("top").vertexList({{1, 2, 3}}).close();
+    file.open(ID3DS_EDITOR).open(ID3DS_EDITOR).open(ID3DS_EDITOR);
+    file.open(ID3DS_NAMED_OBJECT).string("deep").open(ID3DS_TRIANGLE_MESH).open(ID3DS_TRIANGLE_MESH);
     file.vertexList(fourPoints).openFaceList({{0, 1, 2, 0}}).close();
     file.close().close().close();
     file.close().close().close();
@@ -321,7 +275,7 @@ TEST(Reader3ds, FaceMaterialsMatchEarlierMaterialsIgnoringCaseNewestFirst)
     auto bytes = editorFile([](Writer3ds& file) {
         material(file, "Red", 1, 0, 0);
         material(file, "RED", 0, 0, 1);
-        file.open(CHUNK_NAMED_OBJECT).string("m").vertexList(fourPoints);
+        file.open(ID3DS_NAMED_OBJECT).string("m").vertexList(fourPoints);
         file.openFaceList({{0, 1, 2, 0}, {0, 2, 3, 0}, {1, 2, 3, 0}, {0, 1, 3, 0}});
         file.faceMaterials("red", {0});
         file.faceMaterials("Green", {1});
@@ -351,10 +305,10 @@ TEST(Reader3ds, PercentagesByKind)
         {"word is hundredths", [](Writer3ds& f) { f.percentWord(50); }, 0.5f},
         {"float is taken as is", [](Writer3ds& f) { f.percentFloat(50.0f); }, 50.0f},
         {"last one wins", [](Writer3ds& f) { f.percentFloat(7.0f).percentWord(25); }, 0.25f},
-        {"none gives zero", [](Writer3ds& f) { f.colorBytes(CHUNK_COLOR_BYTES, 1, 2, 3); }, 0.0f},
+        {"none gives zero", [](Writer3ds& f) { f.colorBytes(ID3DS_COLOR_BYTES, 1, 2, 3); }, 0.0f},
     };
     for (const Case& c : cases) {
-        ObjectPtr object = readMaterialProperty(CHUNK_SHININESS, c.fill);
+        ObjectPtr object = readMaterialProperty(ID3DS_SHININESS, c.fill);
         ASSERT_TRUE(object);
         ASSERT_EQ(object->materialCount, 1);
         EXPECT_FLOAT_EQ(object->materials->shininess, c.expected) << c.name;
@@ -369,20 +323,20 @@ TEST(Reader3ds, ColorChunksLastSubChunkWins)
         void (*fill)(Writer3ds&);
         Vector3 expected;
     } cases[] = {
-        {"floats", [](Writer3ds& f) { f.colorFloat(CHUNK_COLOR_FLOAT, 0.1f, 0.2f, 0.3f); }, {0.1f, 0.2f, 0.3f}},
-        {"linear floats", [](Writer3ds& f) { f.colorFloat(CHUNK_LINEAR_COLOR_FLOAT, 0.4f, 0.5f, 0.6f); },
+        {"floats", [](Writer3ds& f) { f.colorFloat(ID3DS_COLOR_FLOAT, 0.1f, 0.2f, 0.3f); }, {0.1f, 0.2f, 0.3f}},
+        {"linear floats", [](Writer3ds& f) { f.colorFloat(ID3DS_LINEAR_COLOR_FLOAT, 0.4f, 0.5f, 0.6f); },
          {0.4f, 0.5f, 0.6f}},
         {"bytes then linear bytes",
          [](Writer3ds& f) {
-             f.colorBytes(CHUNK_COLOR_BYTES, 255, 0, 0);
-             f.colorBytes(CHUNK_LINEAR_COLOR_BYTES, 0, 51, 255);
+             f.colorBytes(ID3DS_COLOR_BYTES, 255, 0, 0);
+             f.colorBytes(ID3DS_LINEAR_COLOR_BYTES, 0, 51, 255);
          },
          {0.0f, 51 * byteScale, 255 * byteScale}},
         {"no colour is black", [](Writer3ds& f) { f.percentWord(80); }, {0.0f, 0.0f, 0.0f}},
         {"empty is black", [](Writer3ds&) {}, {0.0f, 0.0f, 0.0f}},
     };
     for (const Case& c : cases) {
-        ObjectPtr object = readMaterialProperty(CHUNK_DIFFUSE, c.fill);
+        ObjectPtr object = readMaterialProperty(ID3DS_DIFFUSE, c.fill);
         ASSERT_TRUE(object);
         const Vector3& diffuse = object->materials->diffuse;
         EXPECT_FLOAT_EQ(diffuse.x, c.expected.x) << c.name;
@@ -394,13 +348,13 @@ TEST(Reader3ds, ColorChunksLastSubChunkWins)
 TEST(Reader3ds, NewestMapGivesCornersTheirCoordinates)
 {
     auto bytes = editorFile([](Writer3ds& file) {
-        file.open(CHUNK_NAMED_OBJECT).string("m").vertexList(fourPoints);
+        file.open(ID3DS_NAMED_OBJECT).string("m").vertexList(fourPoints);
         file.mapCoords({{9, 9}, {9, 9}, {9, 9}, {9, 9}});
         file.openFaceList({{0, 1, 2, 0}, {2, 3, 0, 0}}).close();
         // Shorter than the vertex list: vertexes 2 and 3 have no entry.
         file.mapCoords({{0.5f, 0.25f}, {0.75f, 1.0f}});
         file.close();
-        file.open(CHUNK_NAMED_OBJECT).string("plain").vertexList(fourPoints);
+        file.open(ID3DS_NAMED_OBJECT).string("plain").vertexList(fourPoints);
         file.openFaceList({{0, 1, 2, 0}}).close().close();
     });
     ObjectPtr object = read3ds(bytes);
@@ -427,12 +381,12 @@ TEST(Reader3ds, SmoothingGroupsBehindFaceMaterialsAreSkipped)
 {
     auto bytes = editorFile([](Writer3ds& file) {
         material(file, "paint", 1, 1, 1);
-        file.open(CHUNK_NAMED_OBJECT).string("first").vertexList(fourPoints);
+        file.open(ID3DS_NAMED_OBJECT).string("first").vertexList(fourPoints);
         file.openFaceList({{0, 1, 2, 0}, {0, 2, 3, 0}}).faceMaterials("paint", {1});
         // Group bits that look like chunk ids must not be read as chunks.
-        file.open(CHUNK_SMOOTHING_GROUPS).dword(CHUNK_FACE_MATERIALS).dword(CHUNK_VERTEX_LIST).close();
+        file.open(ID3DS_SMOOTHING_GROUPS).dword(ID3DS_FACE_MATERIALS).dword(ID3DS_VERTEX_LIST).close();
         file.close().close();
-        file.open(CHUNK_NAMED_OBJECT).string("second").vertexList({{1, 1, 1}, {2, 2, 2}, {3, 3, 3}});
+        file.open(ID3DS_NAMED_OBJECT).string("second").vertexList({{1, 1, 1}, {2, 2, 2}, {3, 3, 3}});
         file.openFaceList({{2, 1, 0, 0}}).close().close();
     });
     ObjectPtr object = read3ds(bytes);
@@ -448,13 +402,13 @@ TEST(Reader3ds, SmoothingGroupsBehindFaceMaterialsAreSkipped)
 TEST(Reader3ds, LaterListsReplaceEarlierOnes)
 {
     auto bytes = editorFile([](Writer3ds& file) {
-        file.open(CHUNK_NAMED_OBJECT).string("m").vertexList(fourPoints);
+        file.open(ID3DS_NAMED_OBJECT).string("m").vertexList(fourPoints);
         file.openFaceList({{0, 1, 2, 0}, {0, 2, 3, 0}}).close();
         file.vertexList({{5, 6, 7}, {1, 1, 1}, {2, 2, 2}});
         file.openFaceList({{2, 1, 0, 9}}).close();
         file.close();
-        file.open(CHUNK_MATERIAL).stringChunk(CHUNK_MATERIAL_NAME, "old").stringChunk(CHUNK_MATERIAL_NAME, "new");
-        file.stringChunk(CHUNK_MAP_FILE, "a.png").stringChunk(CHUNK_MAP_FILE, "b.png").close();
+        file.open(ID3DS_MATERIAL).stringChunk(ID3DS_MATERIAL_NAME, "old").stringChunk(ID3DS_MATERIAL_NAME, "new");
+        file.stringChunk(ID3DS_MAP_FILE, "a.png").stringChunk(ID3DS_MAP_FILE, "b.png").close();
     });
     ObjectPtr object = read3ds(bytes);
     ASSERT_TRUE(object);
@@ -476,16 +430,16 @@ TEST(Reader3ds, CountsAreCutToWhatTheirChunkHolds)
         size_t recordSize;
         int (*count)(const Mesh&);
     } cases[] = {
-        {CHUNK_VERTEX_LIST, 12, [](const Mesh& m) { return m.vertexCount; }},
-        {CHUNK_FACE_LIST, 8, [](const Mesh& m) { return m.faceCount; }},
-        {CHUNK_MAP_COORDS, 8, [](const Mesh& m) { return m.uvMaps->count; }},
+        {ID3DS_VERTEX_LIST, 12, [](const Mesh& m) { return m.vertexCount; }},
+        {ID3DS_FACE_LIST, 8, [](const Mesh& m) { return m.faceCount; }},
+        {ID3DS_MAP_COORDS, 8, [](const Mesh& m) { return m.uvMaps->count; }},
     };
     for (const Case& c : cases) {
         auto bytes = editorFile([&](Writer3ds& file) {
-            file.open(CHUNK_NAMED_OBJECT).string("m").open(CHUNK_TRIANGLE_MESH);
+            file.open(ID3DS_NAMED_OBJECT).string("m").open(ID3DS_TRIANGLE_MESH);
             file.vertexList(fourPoints);
             file.open(c.list).word(65535).out.raw(std::vector<uint8_t>(2 * c.recordSize, 0));
-            file.close().open(CHUNK_MESH_COLOR).byte(9).close();
+            file.close().open(ID3DS_MESH_COLOR).byte(9).close();
             file.close().close();
         });
         ObjectPtr object = read3ds(bytes);
@@ -497,9 +451,9 @@ TEST(Reader3ds, CountsAreCutToWhatTheirChunkHolds)
 
     auto bytes = editorFile([](Writer3ds& file) {
         material(file, "paint", 1, 1, 1);
-        file.open(CHUNK_NAMED_OBJECT).string("m").vertexList(fourPoints);
+        file.open(ID3DS_NAMED_OBJECT).string("m").vertexList(fourPoints);
         file.openFaceList({{0, 1, 2, 0}, {0, 2, 3, 0}, {1, 2, 3, 0}});
-        file.open(CHUNK_FACE_MATERIALS).string("paint").word(65535).word(2).close();
+        file.open(ID3DS_FACE_MATERIALS).string("paint").word(65535).word(2).close();
         file.close().close();
     });
     ObjectPtr object = read3ds(bytes);
@@ -513,8 +467,8 @@ TEST(Reader3ds, CountsAreCutToWhatTheirChunkHolds)
 TEST(Reader3ds, SubChunkRunningPastItsParentEndsWithIt)
 {
     Writer3ds file;
-    file.open(CHUNK_MAIN).open(CHUNK_EDITOR);
-    file.header(CHUNK_NAMED_OBJECT, 0xFFFFFFF0u).string("long").vertexList(fourPoints);
+    file.open(ID3DS_MAIN).open(ID3DS_EDITOR);
+    file.header(ID3DS_NAMED_OBJECT, 0xFFFFFFF0u).string("long").vertexList(fourPoints);
     file.close();
     material(file, "after", 0, 0, 1).close();
 
@@ -530,11 +484,11 @@ TEST(Reader3ds, SubChunkShorterThanItsHeaderEndsItsParent)
 {
     for (uint32_t length : {0u, 1u, 5u}) {
         auto bytes = editorFile([&](Writer3ds& file) {
-            file.open(CHUNK_NAMED_OBJECT).string("a").vertexList(fourPoints);
-            file.header(CHUNK_MESH_COLOR, length).byte(7);
+            file.open(ID3DS_NAMED_OBJECT).string("a").vertexList(fourPoints);
+            file.header(ID3DS_MESH_COLOR, length).byte(7);
             file.openFaceList({{0, 1, 2, 0}}).close();
             file.close();
-            file.open(CHUNK_NAMED_OBJECT).string("b").vertexList({{1, 1, 1}}).close();
+            file.open(ID3DS_NAMED_OBJECT).string("b").vertexList({{1, 1, 1}}).close();
         });
         ObjectPtr object = read3ds(bytes);
         ASSERT_TRUE(object) << length;
@@ -549,7 +503,7 @@ TEST(Reader3ds, SubChunkShorterThanItsHeaderEndsItsParent)
 
 TEST(Reader3ds, EveryTruncationLoadsCleanly)
 {
-    std::vector<std::vector<uint8_t>> files = {richFile()};
+    std::vector<std::vector<uint8_t>> files = {every3dsChunkFile()};
     std::vector<uint8_t> sample = fileBytes(sampleDirectory + "test1.3ds");
     if (!sample.empty())
         files.push_back(sample);
@@ -569,7 +523,7 @@ TEST(Reader3ds, EveryTruncationLoadsCleanly)
 TEST(Reader3ds, TruncatedListKeepsItsWholeRecords)
 {
     auto bytes = editorFile([](Writer3ds& file) {
-        file.open(CHUNK_NAMED_OBJECT).string("m").vertexList(fourPoints).close();
+        file.open(ID3DS_NAMED_OBJECT).string("m").vertexList(fourPoints).close();
     });
     // Cut in the middle of the third vertex, chunk lengths left as written.
     const size_t thirdVertexEnd = bytes.size() - 12;
@@ -584,8 +538,8 @@ TEST(Reader3ds, TruncatedListKeepsItsWholeRecords)
 TEST(Reader3ds, ListClaimingMoreThanTheFileAllocatesOnlyWhatItHolds)
 {
     Writer3ds file;
-    file.header(CHUNK_MAIN, 0xFFFFFFFFu).header(CHUNK_NAMED_OBJECT, 0xFFFFFFF0u).string("m");
-    file.header(CHUNK_VERTEX_LIST, 8 + 65535 * 12).word(65535);
+    file.header(ID3DS_MAIN, 0xFFFFFFFFu).header(ID3DS_NAMED_OBJECT, 0xFFFFFFF0u).string("m");
+    file.header(ID3DS_VERTEX_LIST, 8 + 65535 * 12).word(65535);
     file.real(1).real(2).real(3).real(4).real(5).real(6);
     ObjectPtr object = read3ds(file.bytes());
     ASSERT_TRUE(object);
@@ -606,35 +560,35 @@ TEST(Reader3ds, NestingBeyondTheBoundIsSkippedWhole)
         {"containers",
          [](Writer3ds& f, int depth) {
              for (int i = 0; i < depth; i++)
-                 f.open(CHUNK_EDITOR);
-             f.open(CHUNK_NAMED_OBJECT).string("deep").close();
+                 f.open(ID3DS_EDITOR);
+             f.open(ID3DS_NAMED_OBJECT).string("deep").close();
              for (int i = 0; i < depth; i++)
                  f.close();
-             f.open(CHUNK_NAMED_OBJECT).string("top").close();
+             f.open(ID3DS_NAMED_OBJECT).string("top").close();
          },
          [](const Object3D& o) { return o.meshCount == 2; },
          [](const Object3D& o) { return o.meshCount > 0 && !strcmp(o.meshes[o.meshCount - 1].name, "top"); }},
         {"meshes",
          [](Writer3ds& f, int depth) {
-             f.open(CHUNK_NAMED_OBJECT).string("m");
+             f.open(ID3DS_NAMED_OBJECT).string("m");
              for (int i = 0; i < depth; i++)
-                 f.open(CHUNK_TRIANGLE_MESH);
+                 f.open(ID3DS_TRIANGLE_MESH);
              f.vertexList({{1, 1, 1}});
              for (int i = 0; i < depth; i++)
                  f.close();
-             f.open(CHUNK_MESH_COLOR).byte(3).close().close();
+             f.open(ID3DS_MESH_COLOR).byte(3).close().close();
          },
          [](const Object3D& o) { return o.meshes[0].vertexCount == 1; },
          [](const Object3D& o) { return o.meshes[0].meshColor == 3; }},
         {"texture maps",
          [](Writer3ds& f, int depth) {
-             f.open(CHUNK_MATERIAL);
+             f.open(ID3DS_MATERIAL);
              for (int i = 0; i < depth; i++)
-                 f.open(CHUNK_TEXTURE_MAP);
-             f.stringChunk(CHUNK_MAP_FILE, "deep.png");
+                 f.open(ID3DS_TEXTURE_MAP);
+             f.stringChunk(ID3DS_MAP_FILE, "deep.png");
              for (int i = 0; i < depth; i++)
                  f.close();
-             f.chunk(CHUNK_TWO_SIDED).close();
+             f.chunk(ID3DS_TWO_SIDED).close();
          },
          [](const Object3D& o) { return o.materials->textureFile != nullptr; },
          [](const Object3D& o) { return o.materials->twoSided == 1; }},
@@ -642,7 +596,7 @@ TEST(Reader3ds, NestingBeyondTheBoundIsSkippedWhole)
     for (const Case& c : cases) {
         for (int depth : {8, 100000}) {
             Writer3ds file;
-            file.open(CHUNK_MAIN);
+            file.open(ID3DS_MAIN);
             c.fill(file, depth);
             file.close();
             ObjectPtr object = read3ds(file.bytes());
@@ -659,9 +613,9 @@ TEST(Reader3ds, LongNamesAreCutAndConsumedWhole)
     const std::string longName(300, 'n');
     const std::string kept(255, 'n');
     auto bytes = editorFile([&](Writer3ds& file) {
-        file.open(CHUNK_MATERIAL).stringChunk(CHUNK_MATERIAL_NAME, longName);
-        file.stringChunk(CHUNK_MAP_FILE, longName + ".png").chunk(CHUNK_TWO_SIDED).close();
-        file.open(CHUNK_NAMED_OBJECT).string(longName).vertexList(fourPoints);
+        file.open(ID3DS_MATERIAL).stringChunk(ID3DS_MATERIAL_NAME, longName);
+        file.stringChunk(ID3DS_MAP_FILE, longName + ".png").chunk(ID3DS_TWO_SIDED).close();
+        file.open(ID3DS_NAMED_OBJECT).string(longName).vertexList(fourPoints);
         file.openFaceList({{0, 1, 2, 0}}).faceMaterials(longName, {0}).close().close();
     });
     ObjectPtr object = read3ds(bytes);
@@ -679,10 +633,10 @@ TEST(Reader3ds, LongNamesAreCutAndConsumedWhole)
 TEST(Reader3ds, NameWithoutNulEndsWithItsChunk)
 {
     auto bytes = editorFile([](Writer3ds& file) {
-        file.open(CHUNK_MATERIAL).open(CHUNK_MATERIAL_NAME);
+        file.open(ID3DS_MATERIAL).open(ID3DS_MATERIAL_NAME);
         file.out.text("abc");
         file.close();
-        file.open(CHUNK_AMBIENT).colorFloat(CHUNK_COLOR_FLOAT, 0.5f, 0.5f, 0.5f).close().close();
+        file.open(ID3DS_AMBIENT).colorFloat(ID3DS_COLOR_FLOAT, 0.5f, 0.5f, 0.5f).close().close();
     });
     ObjectPtr object = read3ds(bytes);
     ASSERT_TRUE(object);
@@ -705,7 +659,7 @@ TEST(Reader3ds, FacesNamingMissingVertexesAreDropped)
     for (const Case& c : cases) {
         auto bytes = editorFile([&](Writer3ds& file) {
             material(file, "paint", 1, 1, 1);
-            file.open(CHUNK_NAMED_OBJECT).string("m");
+            file.open(ID3DS_NAMED_OBJECT).string("m");
             if (c.vertexesFirst)
                 file.vertexList(fourPoints);
             file.mapCoords({{0.1f, 0.1f}, {0.2f, 0.2f}, {0.3f, 0.3f}, {0.4f, 0.4f}, {0.5f, 0.5f}});
@@ -732,7 +686,7 @@ TEST(Reader3ds, FacesNamingMissingVertexesAreDropped)
 
 TEST(Reader3ds, CorruptedFilesLoadCleanly)
 {
-    const std::vector<uint8_t> whole = richFile();
+    const std::vector<uint8_t> whole = every3dsChunkFile();
     std::mt19937 random(1234);
     for (int round = 0; round < 3000; round++) {
         std::vector<uint8_t> bytes = whole;
@@ -814,8 +768,9 @@ bool arraysHoldTheirCounts(const Object3D* object)
         if (malloc_usable_size(mesh.vertexes) < mesh.vertexCount * sizeof(Vertex)
             || malloc_usable_size(mesh.faces) < mesh.faceCount * sizeof(Face))
             return false;
+        size_t corners = mesh.corners ? malloc_usable_size(mesh.corners) / sizeof(FaceCorner) : 0;
         for (int f = 0; f < mesh.faceCount; f++)
-            if (malloc_usable_size(mesh.faces[f].corners) < 3 * sizeof(FaceCorner))
+            if (mesh.faces[f].corners < mesh.corners || mesh.faces[f].corners + 3 > mesh.corners + corners)
                 return false;
         for (const UVMap* map = mesh.uvMaps; map; map = map->next)
             if (malloc_usable_size(map->entries) < map->count * sizeof(UVEntry))

@@ -63,34 +63,6 @@ void expectConsistent(const Object3D* object)
     }
 }
 
-// Two layers with every kind of chunk the reader knows, for the damage tests.
-std::vector<uint8_t> richObject()
-{
-    return lwo2Form([](Lwo2Writer& w) {
-        w.tags({"Red", "green"});
-        w.chunk("CLIP").u4(7).subChunk("STIL").s0("red.png").end().end();
-        w.chunk("SURF").s0("red").s0("");
-        w.subChunk("COLR").f4(1).f4(0).f4(0).vx(0).end();
-        w.subChunk("DIFF").f4(0.5f).vx(0).end();
-        w.subChunk("BLOK").subChunk("IMAP").s0("\x80").end().subChunk("IMAG").vx(7).end().end();
-        w.end();
-        w.chunk("SURF").s0("Green").s0("base").subChunk("GLOS").f4(0.5f).vx(0).end().end();
-        w.chunk("LAYR").u2(0).end();
-        w.points(5);
-        w.faces({{0, 1, 2}, {2, 3, 4, 0}, {4, 3}});
-        w.polygonTags({{0, 0}, {1, 1}, {2, 0}});
-        w.chunk("VMAP").id4("TXUV").u2(2).s0("uv");
-        for (uint32_t v = 0; v < 5; v++)
-            w.vx(v).f4(0.1f * v).f4(0.2f * v);
-        w.end();
-        w.chunk("VMAD").id4("TXUV").u2(2).s0("uv").vx(2).vx(1).f4(0.9f).f4(0.8f).end();
-        w.chunk("LAYR").u2(1).end();
-        w.points(3);
-        w.faces({{0xFFFF, 0, 1}, {0x10000, 0, 1}, {0, 1, 2}});
-        w.chunk("VMAP").id4("WGHT").u2(1).s0("w").end();
-    });
-}
-
 }  // namespace
 
 TEST(Lwo2Reader, AcceptsOnlyLwo2Forms)
@@ -142,17 +114,17 @@ TEST(Lwo2Reader, PrimitivesReadBigEndianAndFailWithTheirMarkers)
         {"U1", U1, {0x7F}, 0x7F, 1, false},
         {"U1 at the end", U1, {}, 0xFF, 0, true},
         {"U2", U2, {0x12, 0x34}, 0x1234, 2, false},
-        {"U2 cut short", U2, {0x12}, 0xFFFF, 1, true},
+        {"U2 cut short", U2, {0x12}, 0xFFFF, 0, true},
         {"U4 id", U4, {'F', 'O', 'R', 'M'}, 0x464F524D, 4, false},
-        {"U4 cut short", U4, {1, 2, 3}, 0xFFFFFFFFu, 3, true},
+        {"U4 cut short", U4, {1, 2, 3}, 0xFFFFFFFFu, 0, true},
         {"VX short form", VX, {0x12, 0x34, 0x56}, 0x1234, 2, false},
         {"VX largest short form", VX, {0xFE, 0xFF}, 0xFEFF, 2, false},
         {"VX long form", VX, {0xFF, 0x00, 0x01, 0x02, 0x03}, 258, 4, false},
         {"VX long form above 16 bits", VX, {0xFF, 0x12, 0x34, 0x56}, 0x123456, 4, false},
-        {"VX short form cut", VX, {0x12}, -1, 1, true},
-        {"VX long form cut", VX, {0xFF, 0x00, 0x01}, -1, 3, true},
+        {"VX short form cut", VX, {0x12}, -1, 0, true},
+        {"VX long form cut", VX, {0xFF, 0x00, 0x01}, -1, 0, true},
         {"F4", F4, {0x3F, 0xC0, 0x00, 0x00}, 1.5, 4, false},
-        {"F4 cut short", F4, {0x3F, 0xC0}, -1.0, 2, true},
+        {"F4 cut short", F4, {0x3F, 0xC0}, -1.0, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -168,7 +140,7 @@ TEST(Lwo2Reader, PrimitivesReadBigEndianAndFailWithTheirMarkers)
         }
         EXPECT_EQ(value, c.value);
         EXPECT_EQ(lwoTell(), c.consumed);
-        EXPECT_EQ(lwoReadFailed(), c.failed);
+        EXPECT_EQ(lwoReadEnded(), c.failed);
         fclose(file);
     }
 }
@@ -197,7 +169,7 @@ TEST(Lwo2Reader, StringsKeepTheFileInStep)
         EXPECT_EQ(std::string(buffer), c.expected);
         EXPECT_EQ(lwoTell(), c.consumed);
         EXPECT_EQ(readU1(), 'Z');
-        EXPECT_FALSE(lwoReadFailed());
+        EXPECT_FALSE(lwoReadEnded());
         fclose(file);
     }
 
@@ -206,7 +178,7 @@ TEST(Lwo2Reader, StringsKeepTheFileInStep)
     char buffer[lwoNameSize];
     readLwoString(buffer);
     EXPECT_STREQ(buffer, "ab");
-    EXPECT_TRUE(lwoReadFailed());
+    EXPECT_TRUE(lwoReadEnded());
     fclose(file);
 }
 
@@ -515,7 +487,7 @@ TEST(Lwo2Reader, CountsAreBoundedByTheBytesInTheFile)
     }
 }
 
-// A polygon naming a point beyond 16 bits is dropped after reading, yet keeps
+// A polygon naming a point the layer lacks is dropped after reading, yet keeps
 // its place while tags and per-polygon maps address polygons by file order.
 TEST(Lwo2Reader, PolygonsNamingPointsBeyondTheLayerAreDropped)
 {
@@ -599,7 +571,7 @@ TEST(Lwo2Reader, SyntheticObjectReadsWhole)
 // fault and give a consistent object (or null before the form type).
 TEST(Lwo2Reader, EveryTruncationReadsSafely)
 {
-    for (const std::vector<uint8_t>& whole : {richObject(), syntheticLwo2Object(40)}) {
+    for (const std::vector<uint8_t>& whole : {everyLwo2ChunkFile(), syntheticLwo2Object(40)}) {
         ObjectPtr full = readLwo2Bytes(whole);
         expectConsistent(full.get());
         for (size_t cut = 0; cut < whole.size(); cut++) {
@@ -616,7 +588,7 @@ TEST(Lwo2Reader, EveryTruncationReadsSafely)
 
 TEST(Lwo2Reader, DamagedBytesReadSafely)
 {
-    const std::vector<uint8_t> whole = richObject();
+    const std::vector<uint8_t> whole = everyLwo2ChunkFile();
     std::mt19937 random(12345);
     for (int trial = 0; trial < 3000; trial++) {
         std::vector<uint8_t> damaged = whole;

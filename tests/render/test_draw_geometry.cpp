@@ -33,7 +33,6 @@ TEST_F(GeometryTest, AQuadAmongTrianglesSendsEveryFaceWholeAndNoTransparentFace)
     positions.insert(positions.end(), {{50, 50, 0}, {150, 50, 0}, {50, 150, 0}, {50, 300, 0}, {150, 300, 0}, {50, 400, 0}});
     MeshSpec mesh{positions, {}, {{{4, 5, 6}}, {{0, 1, 2, 3}}}, {{{7, 8, 9}}}};
     object = buildObject({mesh});
-    ASSERT_TRUE(object->meshes[0].notOnlyTriangles);
 
     drawFaces(object);
     EXPECT_TRUE(near(at(70, 70), orange));

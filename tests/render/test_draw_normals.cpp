@@ -27,6 +27,18 @@ TEST_F(NormalsTest, FaceNormalsRunFromTheCentroidOfFacesWithThreeCornersOrMore)
     EXPECT_TRUE(near(at(170, 130), {255, 255, 255}));
 }
 
+TEST_F(NormalsTest, FaceNormalOfAQuadRunsFromTheCentroidOfAllFourCorners)
+{
+    // All four corners: (150.5, 175.5); the first three alone would give
+    // (167.2, 133.8).
+    std::vector<Vector3> positions{{100.5f, 100.5f, 0}, {200.5f, 100.5f, 0}, {200.5f, 200.5f, 0}, {100.5f, 300.5f, 0}};
+    object = buildObject({{positions, {}, {{{0, 1, 2, 3}, {}, -1, {1, 0, 0}}}}});
+    drawFaceNormals(object, 50);
+    EXPECT_NEAR(litPixels(), 50, 1);
+    EXPECT_TRUE(near(at(175, 175), {255, 255, 255}));
+    EXPECT_TRUE(near(at(190, 133), {0, 0, 0}));
+}
+
 TEST_F(NormalsTest, VertexNormalsAreLengthTimesTheStoredNormal)
 {
     std::vector<Vector3> positions{{100.5f, 100.5f, 0}, {300.5f, 300.5f, 0}};

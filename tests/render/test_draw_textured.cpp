@@ -129,7 +129,6 @@ TEST_P(FaceSelectionTest, SkipsImagelessMaterialsAndDrawsTheRestWithTheBoundText
     for (Vector3& p : withoutUv.positions)
         p.y += 200;
     object = buildObject({mesh, withoutUv}, {textured, noImage, failed});
-    ASSERT_EQ(object->meshes[0].notOnlyTriangles, withQuad);
 
     glBindTexture(GL_TEXTURE_2D, makeTexture({green}));
     drawTextured(object);

@@ -17,17 +17,20 @@ Mesh* addMesh(Object3D* object, const std::vector<Vector3>& positions,
         for (size_t i = 0; i < positions.size(); i++)
             mesh->vertexes[i].position = positions[i];
     }
-    mesh->faceCount = static_cast<int>(faces.size());
-    if (!faces.empty())
-        mesh->faces = static_cast<Face*>(calloc(faces.size(), sizeof(Face)));
+    size_t cornerCount = 0;
+    for (const std::vector<int>& corners : faces)
+        cornerCount += corners.size();
+    newFaceList(mesh, static_cast<int>(faces.size()), cornerCount);
+    FaceCorner* next = mesh->corners;
     for (size_t f = 0; f < faces.size(); f++) {
         Face& face = mesh->faces[f];
         face.cornerCount = static_cast<uint16_t>(faces[f].size());
         if (faces[f].empty())
             continue;
-        face.corners = static_cast<FaceCorner*>(calloc(faces[f].size(), sizeof(FaceCorner)));
+        face.corners = next;
         for (size_t c = 0; c < faces[f].size(); c++)
-            face.corners[c].vertex = static_cast<uint16_t>(faces[f][c]);
+            face.corners[c].vertex = static_cast<uint32_t>(faces[f][c]);
+        next += faces[f].size();
     }
     return mesh;
 }

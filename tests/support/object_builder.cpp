@@ -11,18 +11,26 @@ char* copyOrNull(const std::string& text)
     return text.empty() ? nullptr : strdup(text.c_str());
 }
 
-Face* buildFaces(const std::vector<FaceSpec>& specs, const std::vector<Material*>& materials)
+size_t cornerCount(const std::vector<FaceSpec>& specs)
 {
-    if (specs.empty())
-        return nullptr;
-    Face* faces = static_cast<Face*>(calloc(specs.size(), sizeof(Face)));
+    size_t count = 0;
+    for (const FaceSpec& spec : specs)
+        count += spec.corners.size();
+    return count;
+}
+
+// Fills the faces from the specs, handing out corners from the mesh's block.
+void buildFaces(Face* faces, const std::vector<FaceSpec>& specs, const std::vector<Material*>& materials,
+                FaceCorner*& nextCorner)
+{
     for (size_t i = 0; i < specs.size(); i++) {
         const FaceSpec& spec = specs[i];
         Face& face = faces[i];
         face.cornerCount = static_cast<uint16_t>(spec.corners.size());
-        face.corners = static_cast<FaceCorner*>(calloc(spec.corners.size() + 1, sizeof(FaceCorner)));
+        face.corners = spec.corners.empty() ? nullptr : nextCorner;
+        nextCorner += spec.corners.size();
         for (size_t c = 0; c < spec.corners.size(); c++) {
-            face.corners[c].vertex = static_cast<uint16_t>(spec.corners[c]);
+            face.corners[c].vertex = static_cast<uint32_t>(spec.corners[c]);
             if (!spec.uv.empty()) {
                 face.corners[c].u = spec.uv.at(c)[0];
                 face.corners[c].v = spec.uv.at(c)[1];
@@ -32,7 +40,6 @@ Face* buildFaces(const std::vector<FaceSpec>& specs, const std::vector<Material*
         face.material = spec.material < 0 ? nullptr : materials.at(spec.material);
         face.surfaceTag = -1;
     }
-    return faces;
 }
 
 }
@@ -68,10 +75,14 @@ Object3D* buildObject(const std::vector<MeshSpec>& meshes, const std::vector<Mat
             if (!spec.normals.empty())
                 mesh->vertexes[v].normal = spec.normals.at(v);
         }
-        mesh->faceCount = static_cast<int>(spec.faces.size());
-        mesh->faces = buildFaces(spec.faces, materials);
+        newFaceList(mesh, static_cast<int>(spec.faces.size()),
+                    cornerCount(spec.faces) + cornerCount(spec.transparentFaces));
         mesh->transparentFaceCount = static_cast<int>(spec.transparentFaces.size());
-        mesh->transparentFaces = buildFaces(spec.transparentFaces, materials);
+        if (!spec.transparentFaces.empty())
+            mesh->transparentFaces = static_cast<Face*>(calloc(spec.transparentFaces.size(), sizeof(Face)));
+        FaceCorner* nextCorner = mesh->corners;
+        buildFaces(mesh->faces, spec.faces, materials, nextCorner);
+        buildFaces(mesh->transparentFaces, spec.transparentFaces, materials, nextCorner);
         for (const FaceSpec& face : spec.faces)
             if (face.corners.size() != 3)
                 mesh->notOnlyTriangles = 1;

@@ -36,8 +36,8 @@ Writer3ds& Writer3ds::header(uint16_t id, uint32_t length)
 
 Writer3ds& Writer3ds::openScene()
 {
-    open(CHUNK_MAIN).open(CHUNK_VERSION).dword(formatVersion).close();
-    return open(CHUNK_EDITOR).open(CHUNK_MESH_VERSION).dword(formatVersion).close();
+    open(ID3DS_MAIN).open(ID3DS_VERSION).dword(formatVersion).close();
+    return open(ID3DS_EDITOR).open(ID3DS_MESH_VERSION).dword(formatVersion).close();
 }
 
 Writer3ds& Writer3ds::byte(uint8_t value)
@@ -82,12 +82,12 @@ Writer3ds& Writer3ds::colorBytes(uint16_t id, uint8_t r, uint8_t g, uint8_t b)
 
 Writer3ds& Writer3ds::percentWord(uint16_t value)
 {
-    return open(CHUNK_PERCENT_WORD).word(value).close();
+    return open(ID3DS_PERCENT_WORD).word(value).close();
 }
 
 Writer3ds& Writer3ds::percentFloat(float value)
 {
-    return open(CHUNK_PERCENT_FLOAT).real(value).close();
+    return open(ID3DS_PERCENT_FLOAT).real(value).close();
 }
 
 Writer3ds& Writer3ds::stringChunk(uint16_t id, const std::string& value)
@@ -97,7 +97,7 @@ Writer3ds& Writer3ds::stringChunk(uint16_t id, const std::string& value)
 
 Writer3ds& Writer3ds::vertexList(const std::vector<Point3ds>& points)
 {
-    open(CHUNK_VERTEX_LIST).word(static_cast<uint16_t>(points.size()));
+    open(ID3DS_VERTEX_LIST).word(static_cast<uint16_t>(points.size()));
     for (const Point3ds& point : points)
         real(point.x).real(point.y).real(point.z);
     return close();
@@ -105,7 +105,7 @@ Writer3ds& Writer3ds::vertexList(const std::vector<Point3ds>& points)
 
 Writer3ds& Writer3ds::faceMaterials(const std::string& material, const std::vector<uint16_t>& faces)
 {
-    open(CHUNK_FACE_MATERIALS).string(material).word(static_cast<uint16_t>(faces.size()));
+    open(ID3DS_FACE_MATERIALS).string(material).word(static_cast<uint16_t>(faces.size()));
     for (uint16_t face : faces)
         word(face);
     return close();
@@ -113,7 +113,7 @@ Writer3ds& Writer3ds::faceMaterials(const std::string& material, const std::vect
 
 Writer3ds& Writer3ds::mapCoords(const std::vector<MapCoord3ds>& coords)
 {
-    open(CHUNK_MAP_COORDS).word(static_cast<uint16_t>(coords.size()));
+    open(ID3DS_MAP_COORDS).word(static_cast<uint16_t>(coords.size()));
     for (const MapCoord3ds& coord : coords)
         real(coord.u).real(coord.v);
     return close();
@@ -121,7 +121,7 @@ Writer3ds& Writer3ds::mapCoords(const std::vector<MapCoord3ds>& coords)
 
 Writer3ds& Writer3ds::openFaceList(const std::vector<Face3ds>& faces)
 {
-    open(CHUNK_FACE_LIST).word(static_cast<uint16_t>(faces.size()));
+    open(ID3DS_FACE_LIST).word(static_cast<uint16_t>(faces.size()));
     for (const Face3ds& face : faces)
         word(face.a).word(face.b).word(face.c).word(face.flags);
     return *this;
@@ -132,6 +132,52 @@ const std::vector<uint8_t>& Writer3ds::bytes() const
     if (!opened.empty())
         throw std::logic_error("chunk left open");
     return out.data;
+}
+
+// One of everything the reader understands, among chunks it skips.
+std::vector<uint8_t> every3dsChunkFile()
+{
+    Writer3ds file;
+    file.openScene();
+    file.open(ID3DS_MATERIAL).stringChunk(ID3DS_MATERIAL_NAME, "Brick");
+    file.open(ID3DS_AMBIENT).colorBytes(ID3DS_COLOR_BYTES, 51, 102, 255).close();
+    file.open(ID3DS_DIFFUSE).colorFloat(ID3DS_COLOR_FLOAT, 0.25f, 0.5f, 0.75f).close();
+    file.open(ID3DS_SPECULAR).colorFloat(ID3DS_LINEAR_COLOR_FLOAT, 1.0f, 0.5f, 0.0f).close();
+    file.open(ID3DS_SHININESS).percentWord(40).close();
+    file.open(ID3DS_SHININESS_STRENGTH).percentFloat(0.3f).close();
+    file.chunk(ID3DS_TWO_SIDED);
+    file.open(ID3DS_TEXTURE_MAP).percentWord(100).stringChunk(ID3DS_MAP_FILE, "brick.png");
+    file.open(ID3DS_MAP_TILING).word(0x10).close();
+    file.open(ID3DS_MAP_U_SCALE).real(2.0f).close();
+    file.open(ID3DS_MAP_V_SCALE).real(3.0f).close();
+    file.open(ID3DS_MAP_U_OFFSET).real(0.25f).close();
+    file.open(ID3DS_MAP_V_OFFSET).real(0.5f).close();
+    file.open(ID3DS_MAP_ROTATION).real(45.0f).close();
+    file.close().close();
+
+    file.open(ID3DS_MATERIAL).stringChunk(ID3DS_MATERIAL_NAME, "Glass");
+    file.open(ID3DS_TRANSPARENCY).percentFloat(50.0f).close();
+    file.close();
+
+    file.open(ID3DS_NAMED_OBJECT).string("Box").open(ID3DS_TRIANGLE_MESH);
+    file.vertexList({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {10, 11, 12}});
+    file.mapCoords({{0.0f, 0.5f}, {0.1f, 0.6f}, {0.2f, 0.7f}, {0.3f, 0.8f}});
+    file.openFaceList({{0, 1, 2, 7}, {0, 2, 3, 3}});
+    file.faceMaterials("BRICK", {0}).faceMaterials("glass", {1});
+    file.open(ID3DS_SMOOTHING_GROUPS).dword(1).dword(1).close();
+    file.close();
+    file.open(ID3DS_MESH_COLOR).byte(5).close();
+    file.close().close();
+
+    file.open(ID3DS_NAMED_OBJECT).string("Camera01").open(ID3DS_CAMERA);
+    for (int i = 0; i < 8; i++)
+        file.real(1.0f);
+    file.close().close();
+    file.close();
+
+    file.open(ID3DS_KEYFRAMER).open(ID3DS_KEYFRAMER_HEADER).word(5).string("MAXSCENE").dword(100).close().close();
+    file.close();
+    return file.bytes();
 }
 
 // Quads per grid row; an object holds 255 rows, 33,024 vertexes and 65,280 faces.
@@ -164,10 +210,10 @@ static void writeGridObject(Writer3ds& file, int index, int firstRow, int faceCo
     }
     char name[16];
     snprintf(name, sizeof name, "Grid%04d", index);
-    file.open(CHUNK_NAMED_OBJECT).string(name).open(CHUNK_TRIANGLE_MESH);
+    file.open(ID3DS_NAMED_OBJECT).string(name).open(ID3DS_TRIANGLE_MESH);
     file.vertexList(points).mapCoords(coords);
     file.openFaceList(faces).faceMaterials("Grid", all);
-    file.open(CHUNK_SMOOTHING_GROUPS);
+    file.open(ID3DS_SMOOTHING_GROUPS);
     for (int k = 0; k < faceCount; k++)
         file.dword(1);
     file.close().close().close().close();
@@ -177,12 +223,12 @@ std::vector<uint8_t> synthetic3dsGrid(int faceCount)
 {
     Writer3ds file;
     file.openScene();
-    file.open(CHUNK_MATERIAL).stringChunk(CHUNK_MATERIAL_NAME, "Grid");
-    file.open(CHUNK_AMBIENT).colorBytes(CHUNK_COLOR_BYTES, 20, 20, 20).close();
-    file.open(CHUNK_DIFFUSE).colorBytes(CHUNK_COLOR_BYTES, 200, 180, 160).close();
-    file.open(CHUNK_SPECULAR).colorBytes(CHUNK_COLOR_BYTES, 255, 255, 255).close();
-    file.open(CHUNK_SHININESS).percentWord(25).close();
-    file.open(CHUNK_TEXTURE_MAP).percentWord(100).stringChunk(CHUNK_MAP_FILE, "grid.png").close();
+    file.open(ID3DS_MATERIAL).stringChunk(ID3DS_MATERIAL_NAME, "Grid");
+    file.open(ID3DS_AMBIENT).colorBytes(ID3DS_COLOR_BYTES, 20, 20, 20).close();
+    file.open(ID3DS_DIFFUSE).colorBytes(ID3DS_COLOR_BYTES, 200, 180, 160).close();
+    file.open(ID3DS_SPECULAR).colorBytes(ID3DS_COLOR_BYTES, 255, 255, 255).close();
+    file.open(ID3DS_SHININESS).percentWord(25).close();
+    file.open(ID3DS_TEXTURE_MAP).percentWord(100).stringChunk(ID3DS_MAP_FILE, "grid.png").close();
     file.close();
     const int facesPerObject = 2 * gridColumns * gridRowsPerObject;
     for (int done = 0, index = 1; done < faceCount; done += facesPerObject, index++)

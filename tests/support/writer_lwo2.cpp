@@ -149,6 +149,33 @@ ObjectPtr readLwo2Bytes(const std::vector<uint8_t>& bytes)
     return object;
 }
 
+std::vector<uint8_t> everyLwo2ChunkFile()
+{
+    return lwo2Form([](Lwo2Writer& w) {
+        w.tags({"Red", "green"});
+        w.chunk("CLIP").u4(7).subChunk("STIL").s0("red.png").end().end();
+        w.chunk("SURF").s0("red").s0("");
+        w.subChunk("COLR").f4(1).f4(0).f4(0).vx(0).end();
+        w.subChunk("DIFF").f4(0.5f).vx(0).end();
+        w.subChunk("BLOK").subChunk("IMAP").s0("\x80").end().subChunk("IMAG").vx(7).end().end();
+        w.end();
+        w.chunk("SURF").s0("Green").s0("base").subChunk("GLOS").f4(0.5f).vx(0).end().end();
+        w.chunk("LAYR").u2(0).end();
+        w.points(5);
+        w.faces({{0, 1, 2}, {2, 3, 4, 0}, {4, 3}});
+        w.polygonTags({{0, 0}, {1, 1}, {2, 0}});
+        w.chunk("VMAP").id4("TXUV").u2(2).s0("uv");
+        for (uint32_t v = 0; v < 5; v++)
+            w.vx(v).f4(0.1f * v).f4(0.2f * v);
+        w.end();
+        w.chunk("VMAD").id4("TXUV").u2(2).s0("uv").vx(2).vx(1).f4(0.9f).f4(0.8f).end();
+        w.chunk("LAYR").u2(1).end();
+        w.points(3);
+        w.faces({{0xFFFF, 0, 1}, {0x10000, 0, 1}, {0, 1, 2}});
+        w.chunk("VMAP").id4("WGHT").u2(1).s0("w").end();
+    });
+}
+
 namespace {
 // Points per grid row; 256 rows of them make the 65536 a layer can address.
 constexpr int gridWidth = 256;
@@ -206,10 +233,8 @@ void writeLayer(Lwo2Writer& w, int layer, int faces)
 }
 }
 
-std::vector<uint8_t> syntheticLwo2Object(int faceCount)
+static void writeSurface(Lwo2Writer& w)
 {
-    Lwo2Writer w;
-    w.form();
     w.tags({"Default"});
     w.chunk("CLIP").u4(1).subChunk("STIL").s0("images/texture.png").end().end();
     w.chunk("SURF").s0("Default").s0("");
@@ -217,12 +242,29 @@ std::vector<uint8_t> syntheticLwo2Object(int faceCount)
     w.subChunk("DIFF").f4(1.0f).vx(0).end();
     w.subChunk("BLOK").subChunk("IMAP").s0("\x80").end().subChunk("IMAG").vx(1).end().end();
     w.end();
+}
+
+std::vector<uint8_t> syntheticLwo2Object(int faceCount)
+{
+    Lwo2Writer w;
+    w.form();
+    writeSurface(w);
     int remaining = std::max(faceCount, 0);
     for (int layer = 0; remaining > 0; layer++) {
         int faces = std::min(remaining, mostTrianglesPerLayer);
         writeLayer(w, layer, faces);
         remaining -= faces;
     }
+    w.end();
+    return w.bytes();
+}
+
+std::vector<uint8_t> syntheticLwo2Layer(int faceCount)
+{
+    Lwo2Writer w;
+    w.form();
+    writeSurface(w);
+    writeLayer(w, 0, std::max(faceCount, 0));
     w.end();
     return w.bytes();
 }

@@ -76,3 +76,15 @@ ObjectPtr readLwo2Bytes(const std::vector<uint8_t>& bytes);
 // a per-vertex texture map for every point and a per-polygon texture map for
 // every fourth face.
 std::vector<uint8_t> syntheticLwo2Object(int faceCount);
+
+// The same object in one layer, whatever its size: a grid 256 points wide of
+// about faceCount / 2 points, so that points above 65,535 appear (in VX's
+// four-byte form) from about 33,000 faces on.
+std::vector<uint8_t> syntheticLwo2Layer(int faceCount);
+
+// Two layers with every kind of chunk the reader knows: tags, a still clip,
+// two surfaces (colour, diffuse, gloss, an image block), points, polygons of
+// three, four and two corners, polygon tags, a per-vertex and a per-polygon
+// texture map; the second layer has polygons naming missing points and a
+// weight map.
+std::vector<uint8_t> everyLwo2ChunkFile();
