@@ -8,7 +8,7 @@ packages=(
     libgl-dev libglu1-mesa-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
     qt6-base-dev libqt6opengl6-dev qt6-image-formats-plugins
     clang libclang-rt-14-dev
-    xvfb xauth
+    xvfb xauth libxcb1-dev libxcb-xtest0-dev
     locales
     assimp-testmodels assimp-utils libassimp-dev
 )

@@ -1,0 +1,204 @@
+// Writes the sample objects, their images and the sample layer documents into
+// the directory given (by default the source tree's examples/):
+//   build/examples/make_examples [directory]
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <QImage>
+
+#include "examples/layer_documents.h"
+#include "examples/object_files.h"
+#include "examples/shapes.h"
+#include "examples/textures.h"
+
+namespace {
+
+enum RenderMode {
+    Vertexes, Wireframe, BoundingBoxes, BoundingSpheres, Color, Flat, Shaded,
+    FaceNormals, VertexNormals, AllVertexNormals, Texture, Environment, Bump,
+};
+enum FilterMode { BlackAndWhite, Invert, ColorFilter, Accumulate, HighPass, BoxBlur, Glow, RadialBlur, RadialGlow };
+enum BlendFactor { Zero, One, DstColor, OneMinusDstColor, SrcAlpha, OneMinusSrcAlpha };
+
+constexpr int tileImageWidth = 512;
+constexpr int tileImageHeight = 256;
+constexpr int skyImageSize = 256;
+constexpr float torusTilt = 1.1f;
+const char* const tileImage = "tiles.png";
+const char* const normalMapImage = "tiles_normal.png";
+const char* const skyImage = "sky.png";
+
+void tilt(TriangleMesh& mesh, float radians)
+{
+    const float c = std::cos(radians);
+    const float s = std::sin(radians);
+    for (Vector3& p : mesh.positions)
+        p = {p.x, p.y * c - p.z * s, p.y * s + p.z * c};
+}
+
+bool writeBytes(const std::string& path, const std::string& bytes)
+{
+    std::ofstream file(path, std::ios::binary);
+    file.write(bytes.data(), std::streamsize(bytes.size()));
+    return bool(file);
+}
+
+bool writeBytes(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    return writeBytes(path, std::string(bytes.begin(), bytes.end()));
+}
+
+SampleLayer render(const std::string& name, int mode, int red, int green, int blue, int alpha = 255)
+{
+    SampleLayer layer;
+    layer.name = name;
+    layer.mode = mode;
+    layer.red = red;
+    layer.green = green;
+    layer.blue = blue;
+    layer.alpha = alpha;
+    return layer;
+}
+
+SampleLayer filter(const std::string& name, int mode, int red, int green, int blue, int alpha = 255)
+{
+    SampleLayer layer = render(name, mode, red, green, blue, alpha);
+    layer.effect = 1;
+    return layer;
+}
+
+SampleLayer blended(SampleLayer layer, int srcBlend, int dstBlend)
+{
+    layer.srcBlend = srcBlend;
+    layer.dstBlend = dstBlend;
+    return layer;
+}
+
+// The tiles lit per pixel through their normal map, with the sky mirrored in them.
+std::vector<SampleLayer> tiledDocument()
+{
+    SampleLayer relief = render("Relief", Bump, 255, 255, 255);
+    relief.texture = normalMapImage;
+    SampleLayer tiles = blended(render("Tiles", Texture, 255, 255, 255), DstColor, Zero);
+    SampleLayer sky = blended(render("Sky", Environment, 255, 255, 255, 90), SrcAlpha, One);
+    sky.texture = skyImage;
+    return {relief, tiles, sky};
+}
+
+// The object's shape: solid colour, edges, points, and the bounds of the
+// object and of each mesh.
+std::vector<SampleLayer> geometryDocument()
+{
+    SampleLayer edges = blended(render("Edges", Wireframe, 60, 150, 200), One, One);
+    edges.smooth = true;
+    SampleLayer points = render("Points", Vertexes, 255, 215, 90);
+    points.width = 3.0f;
+    points.smooth = true;
+    return {
+        render("Solid", Color, 24, 32, 52),
+        edges,
+        points,
+        blended(render("Boxes", BoundingBoxes, 255, 255, 255, 160), SrcAlpha, OneMinusSrcAlpha),
+        blended(render("Spheres", BoundingSpheres, 90, 220, 130, 110), SrcAlpha, One),
+    };
+}
+
+// Light and the normals it comes from.
+std::vector<SampleLayer> normalsDocument()
+{
+    return {
+        render("Flat", Flat, 60, 60, 80),
+        render("Face normals", FaceNormals, 255, 90, 70),
+        render("Vertex normals", VertexNormals, 90, 255, 120),
+        blended(render("All vertex normals", AllVertexNormals, 90, 140, 255, 120), SrcAlpha, One),
+    };
+}
+
+// The bright parts glowing, with rays from the middle of the frame.
+std::vector<SampleLayer> glowDocument()
+{
+    SampleLayer tiles = render("Tiles", Texture, 255, 255, 255);
+    SampleLayer glow = filter("Glow", Glow, 80, 80, 80);
+    glow.radius = 6;
+    glow.accum = 1;
+    SampleLayer rays = blended(filter("Rays", RadialGlow, 77, 77, 77, 40), SrcAlpha, One);
+    rays.radius = 30;
+    rays.accum2 = 10;
+    return {tiles, glow, rays};
+}
+
+// An old photograph: grey, toned, a little soft and streaked.
+std::vector<SampleLayer> photographDocument()
+{
+    SampleLayer echo = blended(filter("Echo", Accumulate, 25, 25, 25), One, One);
+    echo.accum = 2;
+    SampleLayer soften = filter("Soften", BoxBlur, 255, 255, 255);
+    soften.radius = 1;
+    SampleLayer streaks = blended(filter("Streaks", RadialBlur, 255, 255, 255, 25), SrcAlpha, OneMinusSrcAlpha);
+    streaks.radius = 8;
+    streaks.accum2 = 6;
+    return {
+        render("Shaded", Shaded, 255, 255, 255),
+        blended(render("Tiles", Texture, 255, 255, 255), DstColor, Zero),
+        filter("Grey", BlackAndWhite, 255, 255, 255),
+        blended(filter("Sepia", ColorFilter, 255, 222, 170), DstColor, Zero),
+        echo,
+        soften,
+        streaks,
+    };
+}
+
+// The edges of the picture, printed as a negative.
+std::vector<SampleLayer> etchingDocument()
+{
+    SampleLayer tiles = render("Tiles", Texture, 255, 255, 255);
+    SampleLayer edges = filter("Edges", HighPass, 128, 128, 128);
+    edges.accum = 1;
+    return {tiles, edges, filter("Negative", Invert, 255, 255, 255)};
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    const std::string directory = (argc > 1 ? std::string(argv[1]) : std::string(VELTRANE_EXAMPLES)) + "/";
+
+    const SampleMaterial tiles{"Tiles", 0.85f, 0.8f, 0.75f, tileImage};
+    std::vector<TriangleMesh> torus = {
+        torusSection("Torus", 60, 20, 48, 24, 0, 48),
+        sphere("Core", 26, 32, 16),
+    };
+    // Tilted towards the viewer, so that the first view looks into the ring.
+    tilt(torus[0], torusTilt);
+    const std::vector<std::array<float, 2>> vaseProfile = {
+        {0, 0}, {28, 0}, {34, 6}, {42, 22}, {46, 42}, {44, 62}, {36, 80},
+        {24, 94}, {18, 104}, {18, 116}, {23, 126}, {28, 130},
+    };
+    std::vector<TriangleMesh> vase = {
+        lathe("Vase", vaseProfile, 48),
+        torusSection("Ring", 21, 3, 48, 12, 0, 48),
+    };
+    for (Vector3& p : vase[1].positions)
+        p.y += 110;
+
+    bool written = writeBytes(directory + "torus.3ds", write3dsObject(torus, tiles))
+        && writeBytes(directory + "vase.lwo", writeLwo2Object(vase, tiles))
+        && tileTexture(tileImageWidth, tileImageHeight).save(QString::fromStdString(directory + tileImage))
+        && tileNormalMap(tileImageWidth, tileImageHeight).save(QString::fromStdString(directory + normalMapImage))
+        && skyEnvironment(skyImageSize).save(QString::fromStdString(directory + skyImage))
+        && writeBytes(directory + "tiles.layer", layerDocument(tiledDocument()))
+        && writeBytes(directory + "geometry.layer", layerDocument(geometryDocument()))
+        && writeBytes(directory + "normals.layer", layerDocument(normalsDocument()))
+        && writeBytes(directory + "glow.layer", layerDocument(glowDocument()))
+        && writeBytes(directory + "photograph.layer", layerDocument(photographDocument()))
+        && writeBytes(directory + "etching.layer", layerDocument(etchingDocument()));
+    if (!written) {
+        fprintf(stderr, "could not write the examples into %s\n", directory.c_str());
+        return 1;
+    }
+    return 0;
+}
