@@ -1,4 +1,3 @@
-#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -7,7 +6,7 @@
 #include "render/gl_extensions.h"
 #include "render/normalization_cube_map.h"
 #include "tests/gl/headless_gl.h"
-#include "tests/support/object_builder.h"
+#include "tests/render/lit_scene.h"
 #include "viewport/frame_loop.h"
 
 // Milliseconds per 512 x 512 frame for a textured object of about 100,000
@@ -26,54 +25,6 @@ const char* const renderModeNames[renderModeCount] = {
 const char* const filterModeNames[filterModeCount] = {
     "Black and white", "Invert", "Color", "Accumulate", "High pass filter", "Box blur", "Glow",
     "Radial blur", "Radial glow"};
-
-constexpr int gridSize = 224;   // 224 x 224 quads: 100,352 triangles, 50,625 vertexes
-
-Object3D* wavyGrid(unsigned texture)
-{
-    MeshSpec mesh;
-    mesh.textured = true;
-    const float step = 200.0f / gridSize;
-    for (int j = 0; j <= gridSize; j++)
-        for (int i = 0; i <= gridSize; i++)
-            mesh.positions.push_back({i * step - 100, j * step - 100, 8 * std::sin(i * 0.2f) * std::cos(j * 0.15f)});
-    auto uvOf = [](int i, int j) { return std::array<float, 2>{float(i) / gridSize, float(j) / gridSize}; };
-    for (int j = 0; j < gridSize; j++)
-        for (int i = 0; i < gridSize; i++) {
-            int a = j * (gridSize + 1) + i;
-            int b = a + 1;
-            int c = a + gridSize + 1;
-            int d = c + 1;
-            mesh.faces.push_back({{a, b, d}, {uvOf(i, j), uvOf(i + 1, j), uvOf(i + 1, j + 1)}, 0});
-            mesh.faces.push_back({{a, d, c}, {uvOf(i, j), uvOf(i + 1, j + 1), uvOf(i, j + 1)}, 0});
-        }
-    MaterialSpec material{"checker"};
-    material.texture = texture;
-    material.textureFile = "checker.png";
-    Object3D* object = buildObject({mesh}, {material});
-    processAfterLoading(object);
-    return object;
-}
-
-GLuint checkerTexture()
-{
-    std::vector<GLubyte> texels(256 * 256 * 3);
-    for (int y = 0; y < 256; y++)
-        for (int x = 0; x < 256; x++) {
-            GLubyte value = ((x / 32 + y / 32) % 2) ? 230 : 40;
-            GLubyte* texel = &texels[(y * 256 + x) * 3];
-            texel[0] = value;
-            texel[1] = static_cast<GLubyte>(value / 2 + 64);
-            texel[2] = 128;
-        }
-    GLuint name;
-    glGenTextures(1, &name);
-    glBindTexture(GL_TEXTURE_2D, name);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    gluBuild2DMipmaps(GL_TEXTURE_2D, 3, 256, 256, GL_RGB, GL_UNSIGNED_BYTE, texels.data());
-    return name;
-}
 
 void setViewerCamera()
 {
@@ -118,7 +69,7 @@ int main()
     WorkTextures textures{gl.screenTexture(), gl.saveTexture(), gl.luminanceTexture(),
                           extensionsAvailable ? createNormalizationCubeMap() : 0};
     GLuint texture = checkerTexture();
-    Object3D* object = wavyGrid(texture);
+    Object3D* object = wavyGrid(224, 1, texture);   // 100,352 triangles
     printf("object: %d triangles, %d vertexes\n\n%-20s %10s\n", object->faceCount, object->vertexCount,
            "render mode", "ms/frame");
 

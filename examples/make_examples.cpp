@@ -10,10 +10,11 @@
 
 #include <QImage>
 
-#include "examples/layer_documents.h"
 #include "examples/object_files.h"
 #include "examples/shapes.h"
 #include "examples/textures.h"
+#include "viewport/document/layer_document_writer.h"
+#include "viewport/layer.h"
 
 namespace {
 
@@ -52,11 +53,17 @@ bool writeBytes(const std::string& path, const std::vector<uint8_t>& bytes)
     return writeBytes(path, std::string(bytes.begin(), bytes.end()));
 }
 
-SampleLayer render(const std::string& name, int mode, int red, int green, int blue, int alpha = 255)
+// The document text in the editor's own form, written by its own writer.
+std::string layerDocument(const std::vector<Layer>& layers)
 {
-    SampleLayer layer;
-    layer.name = name;
-    layer.mode = mode;
+    return writeLayerDocument(layers.data(), int(layers.size()));
+}
+
+Layer render(const char* name, int mode, int red, int green, int blue, int alpha = 255)
+{
+    Layer layer;
+    layer.name = QString::fromUtf8(name);
+    layer.renderMode = mode;
     layer.red = red;
     layer.green = green;
     layer.blue = blue;
@@ -64,14 +71,15 @@ SampleLayer render(const std::string& name, int mode, int red, int green, int bl
     return layer;
 }
 
-SampleLayer filter(const std::string& name, int mode, int red, int green, int blue, int alpha = 255)
+Layer filter(const char* name, int mode, int red, int green, int blue, int alpha = 255)
 {
-    SampleLayer layer = render(name, mode, red, green, blue, alpha);
-    layer.effect = 1;
+    Layer layer = render(name, 0, red, green, blue, alpha);
+    layer.effectMode = 1;
+    layer.filterMode = mode;
     return layer;
 }
 
-SampleLayer blended(SampleLayer layer, int srcBlend, int dstBlend)
+Layer blended(Layer layer, int srcBlend, int dstBlend)
 {
     layer.srcBlend = srcBlend;
     layer.dstBlend = dstBlend;
@@ -79,23 +87,23 @@ SampleLayer blended(SampleLayer layer, int srcBlend, int dstBlend)
 }
 
 // The tiles lit per pixel through their normal map, with the sky mirrored in them.
-std::vector<SampleLayer> tiledDocument()
+std::vector<Layer> tiledDocument()
 {
-    SampleLayer relief = render("Relief", Bump, 255, 255, 255);
-    relief.texture = normalMapImage;
-    SampleLayer tiles = blended(render("Tiles", Texture, 255, 255, 255), DstColor, Zero);
-    SampleLayer sky = blended(render("Sky", Environment, 255, 255, 255, 90), SrcAlpha, One);
-    sky.texture = skyImage;
+    Layer relief = render("Relief", Bump, 255, 255, 255);
+    relief.textureFile = QString::fromUtf8(normalMapImage);
+    Layer tiles = blended(render("Tiles", Texture, 255, 255, 255), DstColor, Zero);
+    Layer sky = blended(render("Sky", Environment, 255, 255, 255, 90), SrcAlpha, One);
+    sky.textureFile = QString::fromUtf8(skyImage);
     return {relief, tiles, sky};
 }
 
 // The object's shape: solid colour, edges, points, and the bounds of the
 // object and of each mesh.
-std::vector<SampleLayer> geometryDocument()
+std::vector<Layer> geometryDocument()
 {
-    SampleLayer edges = blended(render("Edges", Wireframe, 60, 150, 200), One, One);
+    Layer edges = blended(render("Edges", Wireframe, 60, 150, 200), One, One);
     edges.smooth = true;
-    SampleLayer points = render("Points", Vertexes, 255, 215, 90);
+    Layer points = render("Points", Vertexes, 255, 215, 90);
     points.width = 3.0f;
     points.smooth = true;
     return {
@@ -108,7 +116,7 @@ std::vector<SampleLayer> geometryDocument()
 }
 
 // Light and the normals it comes from.
-std::vector<SampleLayer> normalsDocument()
+std::vector<Layer> normalsDocument()
 {
     return {
         render("Flat", Flat, 60, 60, 80),
@@ -119,26 +127,26 @@ std::vector<SampleLayer> normalsDocument()
 }
 
 // The bright parts glowing, with rays from the middle of the frame.
-std::vector<SampleLayer> glowDocument()
+std::vector<Layer> glowDocument()
 {
-    SampleLayer tiles = render("Tiles", Texture, 255, 255, 255);
-    SampleLayer glow = filter("Glow", Glow, 80, 80, 80);
+    Layer tiles = render("Tiles", Texture, 255, 255, 255);
+    Layer glow = filter("Glow", Glow, 80, 80, 80);
     glow.radius = 6;
     glow.accum = 1;
-    SampleLayer rays = blended(filter("Rays", RadialGlow, 77, 77, 77, 40), SrcAlpha, One);
+    Layer rays = blended(filter("Rays", RadialGlow, 77, 77, 77, 40), SrcAlpha, One);
     rays.radius = 30;
     rays.accum2 = 10;
     return {tiles, glow, rays};
 }
 
 // An old photograph: grey, toned, a little soft and streaked.
-std::vector<SampleLayer> photographDocument()
+std::vector<Layer> photographDocument()
 {
-    SampleLayer echo = blended(filter("Echo", Accumulate, 25, 25, 25), One, One);
+    Layer echo = blended(filter("Echo", Accumulate, 25, 25, 25), One, One);
     echo.accum = 2;
-    SampleLayer soften = filter("Soften", BoxBlur, 255, 255, 255);
+    Layer soften = filter("Soften", BoxBlur, 255, 255, 255);
     soften.radius = 1;
-    SampleLayer streaks = blended(filter("Streaks", RadialBlur, 255, 255, 255, 25), SrcAlpha, OneMinusSrcAlpha);
+    Layer streaks = blended(filter("Streaks", RadialBlur, 255, 255, 255, 25), SrcAlpha, OneMinusSrcAlpha);
     streaks.radius = 8;
     streaks.accum2 = 6;
     return {
@@ -153,10 +161,10 @@ std::vector<SampleLayer> photographDocument()
 }
 
 // The edges of the picture, printed as a negative.
-std::vector<SampleLayer> etchingDocument()
+std::vector<Layer> etchingDocument()
 {
-    SampleLayer tiles = render("Tiles", Texture, 255, 255, 255);
-    SampleLayer edges = filter("Edges", HighPass, 128, 128, 128);
+    Layer tiles = render("Tiles", Texture, 255, 255, 255);
+    Layer edges = filter("Edges", HighPass, 128, 128, 128);
     edges.accum = 1;
     return {tiles, edges, filter("Negative", Invert, 255, 255, 255)};
 }

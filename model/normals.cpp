@@ -97,8 +97,8 @@ static void averageVertexes(Mesh& mesh, bool textured)
     }
 }
 
-// The Part's two loops (normals of every mesh, then frames of the textured
-// meshes) run here as one loop over the meshes with one pass over the faces
+// The two steps (normals of every mesh, then frames of the textured meshes)
+// run here as one loop over the meshes with one pass over the faces
 // and one over the vertexes each. The result is the same: the vertex fields
 // are zero on entry, a mesh's frames depend on nothing the normals write,
 // and the frame in hand still meets the textured meshes in order.

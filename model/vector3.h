@@ -5,8 +5,8 @@
 #include "model/object3d.h"
 
 // The one set of small single-precision vector helpers of the object model.
-// Each spells its arithmetic out in the order the Parts give it, so results
-// are bit for bit those of the written formulas.
+// Each spells its arithmetic out in the order of the written formulas, so
+// results are bit for bit theirs.
 
 inline Vector3 add(const Vector3& a, const Vector3& b)
 {

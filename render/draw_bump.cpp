@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "model/vector3.h"
 #include "render/gl_extensions.h"
 #include "render/send_faces.h"
 #include "render/vector_ops.h"
@@ -9,11 +10,6 @@
 namespace {
 
 constexpr float lightDistance = 500;
-
-float dot(const Vector3& a, const Vector3& b)
-{
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
 
 // The light in each vertex's tangent frame, from the light position in object
 // coordinates. The normal is used as stored (a mean, not rescaled).

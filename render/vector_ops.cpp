@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "model/vector3.h"
+
 double vecLength(const Vector3& v)
 {
     return std::sqrt(double(v.x) * v.x + double(v.y) * v.y + double(v.z) * v.z);
@@ -22,14 +24,10 @@ void vecDivide(Vector3& v, double length)
 
 void vecAdd(const Vector3& a, const Vector3& b, Vector3& out)
 {
-    out.x = a.x + b.x;
-    out.y = a.y + b.y;
-    out.z = a.z + b.z;
+    out = add(a, b);
 }
 
 void vecScale(const Vector3& v, float s, Vector3& out)
 {
-    out.x = s * v.x;
-    out.y = s * v.y;
-    out.z = s * v.z;
+    out = scaled(v, s);
 }

@@ -150,6 +150,24 @@ TEST_F(FrameTest, Lwo2ObjectIsMirroredInX)
     EXPECT_GT(projectObjectPoint({2, 2, 0}).x(), 256);
 }
 
+// LightWave lists a polygon's corners clockwise as seen from its visible side
+// in its left-handed space, so the fixture triangle, counter-clockwise in the
+// file's numbers, faces the camera in both formats.
+TEST_F(FrameTest, CullingKeepsTheVisibleSideOfBothFormats)
+{
+    for (bool lwo2 : {false, true}) {
+        if (lwo2)
+            loadTriangleLwo2();
+        else
+            loadTriangle3ds();
+        view.setRenderMode(0, colorMode);
+        view.setCull(0, 1);
+        EXPECT_GT(512 * 512 - countPixels(paint(), black), 1000) << (lwo2 ? "LWO2" : "3DS") << ", back faces culled";
+        view.setCull(0, 2);
+        EXPECT_EQ(countPixels(paint(), black), 512 * 512) << (lwo2 ? "LWO2" : "3DS") << ", front faces culled";
+    }
+}
+
 struct AxesCase {
     const char* name;
     bool lwo2;
