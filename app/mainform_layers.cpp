@@ -13,6 +13,7 @@
 
 #include "app/mainform.h"
 #include "viewport/glmain.h"
+#include "viewport/image/image_file.h"
 
 void MainForm::selectRow(int row)
 {
@@ -283,7 +284,7 @@ void MainForm::openTexture()
     QString fileName = askOpenFileName(tr("Image files (*.jpg *.png);;JPEG files (*.jpg);;PNG files (*.png)"));
     if (fileName.isEmpty())
         return;
-    QImage image(fileName);
+    const QImage image = readImageFile(fileName);
     if (image.isNull())
         return;
     texturePixmap->setPixmap(QPixmap::fromImage(image));

@@ -11,6 +11,7 @@
 #include "viewport/document/engine_export.h"
 #include "viewport/document/layer_document_reader.h"
 #include "viewport/document/layer_document_writer.h"
+#include "viewport/image/image_file.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ public:
     {
         const QString name = fromDocumentText(value);
         const QString path = directory + name;
-        QImage image(path);
+        const QImage image = readImageFile(path);
         if (image.isNull()) {
             showWarning(&view, QStringLiteral("Texture '%1' not found").arg(path));
             return;

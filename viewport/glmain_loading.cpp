@@ -11,6 +11,7 @@
 
 #include "model/load_object.h"
 #include "model/object3d.h"
+#include "viewport/image/image_file.h"
 #include "viewport/texture_lookup.h"
 
 // Loading an object with its material textures, framing the camera on it,
@@ -52,7 +53,7 @@ void GLMain::loadMaterialTextures(Object3D* loaded, const QString& directory)
         if (!material->texture)
             continue;
         const QString name = QFile::decodeName(material->textureFile);
-        const QImage image(findFileIgnoringCase(directory + name));
+        const QImage image = readImageFile(findFileIgnoringCase(directory + name));
         material->texture = 0;
         if (image.isNull()) {
             QMessageBox::warning(this, QStringLiteral("Warning"), QStringLiteral("Texture '%1' not found").arg(name));

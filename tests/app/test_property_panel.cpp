@@ -16,6 +16,7 @@
 #include "tests/app/stack_access.h"
 #include "tests/app/user_actions.h"
 #include "tests/app/window_test.h"
+#include "tests/support/writer_targa.h"
 
 namespace {
 
@@ -213,6 +214,17 @@ TEST_F(PropertyPanel, ATextureIsShownOnlyWhenItsImageCanBeRead)
     robot.cancelDialog();
     click(form.textureButton);
     EXPECT_EQ(form.Viewport->getTexture(1).size(), QSize(32, 8));
+
+    QString targa = dir.filePath("old.tga");
+    QFile targaFile(targa);
+    ASSERT_TRUE(targaFile.open(QIODevice::WriteOnly));
+    const std::vector<uint8_t> bytes = solidTarga(16, 60, 120, 180, false);
+    targaFile.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+    targaFile.close();
+    robot.typeFileName(targa);
+    click(form.textureButton);
+    EXPECT_EQ(form.Viewport->getTexture(1).size(), QSize(16, 16));
+    EXPECT_EQ(StackAccess::record(form.Viewport, 1).textureFile, "old.tga");
 
     clickRow(form.layerList, 2);
     EXPECT_TRUE(form.texturePixmap->pixmap().isNull());

@@ -6,6 +6,7 @@
 #include <QtTest/QTest>
 
 #include "render/gl_headers.h"
+#include "tests/support/writer_targa.h"
 #include "tests/viewport/file_bytes.h"
 #include "tests/viewport/fixture_objects.h"
 #include "tests/viewport/viewport_fixture.h"
@@ -156,6 +157,8 @@ TEST(LayerDocumentLoad, TextureLines)
     const QImage beside = smallImage(qRgb(200, 100, 50));
     ASSERT_TRUE(chrome.save(directory.filePath("maps/chrome/shiny.png")));
     ASSERT_TRUE(beside.save(directory.filePath("beside.png")));
+    const std::vector<uint8_t> targa = solidTarga(4, 60, 120, 180, false);
+    writeFileBytes(directory.filePath("old.tga"), QByteArray(reinterpret_cast<const char*>(targa.data()), targa.size()));
 
     struct Case {
         const char* what;
@@ -168,6 +171,7 @@ TEST(LayerDocumentLoad, TextureLines)
     const Case cases[] = {
         {"a sub-folder in the value", "\ttexture maps/chrome/shiny.png\r\n", chrome, "shiny.png", {}},
         {"an image beside the document", "\ttexture beside.png\n", beside, "beside.png", {}},
+        {"a Targa image without the 2.0 footer", "\ttexture old.tga\n", smallImage(qRgb(60, 120, 180)), "old.tga", {}},
         {"a missing image names its full path", "\ttexture maps/none.png\n", QImage(), QString(),
          {"Texture '" + missing + "' not found"}},
         {"a missing image keeps the block's earlier texture", "\ttexture beside.png\n\ttexture maps/none.png\n", beside,

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "render/gl_headers.h"
+#include "tests/support/writer_targa.h"
 #include "tests/viewport/fixture_objects.h"
 #include "tests/viewport/viewport_fixture.h"
 
@@ -26,23 +27,6 @@ class LoadingTest : public ViewportTest {};
 
 }
 
-// An uncompressed 24-bit Targa 2.0 image of one colour (Qt reads no older
-// Targa): its signature is a footer, so its reader is chosen by the name.
-std::vector<uint8_t> solidTarga(int size, uint8_t red, uint8_t green, uint8_t blue)
-{
-    std::vector<uint8_t> bytes = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    for (int dimension : {size, size})
-        bytes.insert(bytes.end(), {uint8_t(dimension & 0xff), uint8_t(dimension >> 8)});
-    bytes.insert(bytes.end(), {24, 0});
-    for (int i = 0; i < size * size; i++)
-        bytes.insert(bytes.end(), {blue, green, red});
-    bytes.insert(bytes.end(), 8, 0);
-    for (char c : std::string("TRUEVISION-XFILE."))
-        bytes.push_back(uint8_t(c));
-    bytes.push_back(0);
-    return bytes;
-}
-
 TEST_F(LoadingTest, MaterialImagesAreFoundIgnoringCaseAndDrawn)
 {
     struct Case {
@@ -53,10 +37,12 @@ TEST_F(LoadingTest, MaterialImagesAreFoundIgnoringCaseAndDrawn)
     const Case cases[] = {
         {"GREEN.PNG", "green.png", qRgb(0, 191, 0)},
         {"maps/Wood.tga", "maps/wood.TGA", qRgb(191, 0, 0)},
+        {"old.tga", "old.tga", qRgb(0, 0, 191)},   // without the Targa 2.0 footer
     };
     writeImage("green.png", solidImage(qRgb(0, 255, 0)));
     ASSERT_TRUE(QDir(files.path()).mkdir("maps"));
-    writeFile("maps/wood.TGA", solidTarga(8, 255, 0, 0));
+    writeFile("maps/wood.TGA", solidTarga(8, 255, 0, 0, true));
+    writeFile("old.tga", solidTarga(8, 0, 0, 255, false));
     view.setRenderMode(0, textureMode);
     for (const Case& c : cases) {
         MessageBoxWatcher watcher;
