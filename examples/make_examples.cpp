@@ -14,15 +14,11 @@
 #include "examples/shapes.h"
 #include "examples/textures.h"
 #include "viewport/document/layer_document_writer.h"
+#include "viewport/document/layer_values.h"
 #include "viewport/layer.h"
 
 namespace {
 
-enum RenderMode {
-    Vertexes, Wireframe, BoundingBoxes, BoundingSpheres, Color, Flat, Shaded,
-    FaceNormals, VertexNormals, AllVertexNormals, Texture, Environment, Bump,
-};
-enum FilterMode { BlackAndWhite, Invert, ColorFilter, Accumulate, HighPass, BoxBlur, Glow, RadialBlur, RadialGlow };
 enum BlendFactor { Zero, One, DstColor, OneMinusDstColor, SrcAlpha, OneMinusSrcAlpha };
 
 constexpr int tileImageWidth = 512;
@@ -74,7 +70,7 @@ Layer render(const char* name, int mode, int red, int green, int blue, int alpha
 Layer filter(const char* name, int mode, int red, int green, int blue, int alpha = 255)
 {
     Layer layer = render(name, 0, red, green, blue, alpha);
-    layer.effectMode = 1;
+    layer.effectMode = EffectFilter;
     layer.filterMode = mode;
     return layer;
 }
@@ -89,10 +85,10 @@ Layer blended(Layer layer, int srcBlend, int dstBlend)
 // The tiles lit per pixel through their normal map, with the sky mirrored in them.
 std::vector<Layer> tiledDocument()
 {
-    Layer relief = render("Relief", Bump, 255, 255, 255);
+    Layer relief = render("Relief", RenderBump, 255, 255, 255);
     relief.textureFile = QString::fromUtf8(normalMapImage);
-    Layer tiles = blended(render("Tiles", Texture, 255, 255, 255), DstColor, Zero);
-    Layer sky = blended(render("Sky", Environment, 255, 255, 255, 90), SrcAlpha, One);
+    Layer tiles = blended(render("Tiles", RenderTexture, 255, 255, 255), DstColor, Zero);
+    Layer sky = blended(render("Sky", RenderEnvironment, 255, 255, 255, 90), SrcAlpha, One);
     sky.textureFile = QString::fromUtf8(skyImage);
     return {relief, tiles, sky};
 }
@@ -101,17 +97,17 @@ std::vector<Layer> tiledDocument()
 // object and of each mesh.
 std::vector<Layer> geometryDocument()
 {
-    Layer edges = blended(render("Edges", Wireframe, 60, 150, 200), One, One);
+    Layer edges = blended(render("Edges", RenderWireframe, 60, 150, 200), One, One);
     edges.smooth = true;
-    Layer points = render("Points", Vertexes, 255, 215, 90);
+    Layer points = render("Points", RenderVertexes, 255, 215, 90);
     points.width = 3.0f;
     points.smooth = true;
     return {
-        render("Solid", Color, 24, 32, 52),
+        render("Solid", RenderColor, 24, 32, 52),
         edges,
         points,
-        blended(render("Boxes", BoundingBoxes, 255, 255, 255, 160), SrcAlpha, OneMinusSrcAlpha),
-        blended(render("Spheres", BoundingSpheres, 90, 220, 130, 110), SrcAlpha, One),
+        blended(render("Boxes", RenderBoundingBoxes, 255, 255, 255, 160), SrcAlpha, OneMinusSrcAlpha),
+        blended(render("Spheres", RenderBoundingSpheres, 90, 220, 130, 110), SrcAlpha, One),
     };
 }
 
@@ -119,21 +115,21 @@ std::vector<Layer> geometryDocument()
 std::vector<Layer> normalsDocument()
 {
     return {
-        render("Flat", Flat, 60, 60, 80),
-        render("Face normals", FaceNormals, 255, 90, 70),
-        render("Vertex normals", VertexNormals, 90, 255, 120),
-        blended(render("All vertex normals", AllVertexNormals, 90, 140, 255, 120), SrcAlpha, One),
+        render("Flat", RenderFlat, 60, 60, 80),
+        render("Face normals", RenderFaceNormals, 255, 90, 70),
+        render("Vertex normals", RenderVertexNormals, 90, 255, 120),
+        blended(render("All vertex normals", RenderAllVertexNormals, 90, 140, 255, 120), SrcAlpha, One),
     };
 }
 
 // The bright parts glowing, with rays from the middle of the frame.
 std::vector<Layer> glowDocument()
 {
-    Layer tiles = render("Tiles", Texture, 255, 255, 255);
-    Layer glow = filter("Glow", Glow, 80, 80, 80);
+    Layer tiles = render("Tiles", RenderTexture, 255, 255, 255);
+    Layer glow = filter("Glow", FilterGlow, 80, 80, 80);
     glow.radius = 6;
     glow.accum = 1;
-    Layer rays = blended(filter("Rays", RadialGlow, 77, 77, 77, 40), SrcAlpha, One);
+    Layer rays = blended(filter("Rays", FilterRadialGlow, 77, 77, 77, 40), SrcAlpha, One);
     rays.radius = 30;
     rays.accum2 = 10;
     return {tiles, glow, rays};
@@ -142,18 +138,18 @@ std::vector<Layer> glowDocument()
 // An old photograph: grey, toned, a little soft and streaked.
 std::vector<Layer> photographDocument()
 {
-    Layer echo = blended(filter("Echo", Accumulate, 25, 25, 25), One, One);
+    Layer echo = blended(filter("Echo", FilterAccumulate, 25, 25, 25), One, One);
     echo.accum = 2;
-    Layer soften = filter("Soften", BoxBlur, 255, 255, 255);
+    Layer soften = filter("Soften", FilterBoxBlur, 255, 255, 255);
     soften.radius = 1;
-    Layer streaks = blended(filter("Streaks", RadialBlur, 255, 255, 255, 25), SrcAlpha, OneMinusSrcAlpha);
+    Layer streaks = blended(filter("Streaks", FilterRadialBlur, 255, 255, 255, 25), SrcAlpha, OneMinusSrcAlpha);
     streaks.radius = 8;
     streaks.accum2 = 6;
     return {
-        render("Shaded", Shaded, 255, 255, 255),
-        blended(render("Tiles", Texture, 255, 255, 255), DstColor, Zero),
-        filter("Grey", BlackAndWhite, 255, 255, 255),
-        blended(filter("Sepia", ColorFilter, 255, 222, 170), DstColor, Zero),
+        render("Shaded", RenderShaded, 255, 255, 255),
+        blended(render("Tiles", RenderTexture, 255, 255, 255), DstColor, Zero),
+        filter("Grey", FilterBlackAndWhite, 255, 255, 255),
+        blended(filter("Sepia", FilterColor, 255, 222, 170), DstColor, Zero),
         echo,
         soften,
         streaks,
@@ -163,10 +159,10 @@ std::vector<Layer> photographDocument()
 // The edges of the picture, printed as a negative.
 std::vector<Layer> etchingDocument()
 {
-    Layer tiles = render("Tiles", Texture, 255, 255, 255);
-    Layer edges = filter("Edges", HighPass, 128, 128, 128);
+    Layer tiles = render("Tiles", RenderTexture, 255, 255, 255);
+    Layer edges = filter("Edges", FilterHighPass, 128, 128, 128);
     edges.accum = 1;
-    return {tiles, edges, filter("Negative", Invert, 255, 255, 255)};
+    return {tiles, edges, filter("Negative", FilterInvert, 255, 255, 255)};
 }
 
 }

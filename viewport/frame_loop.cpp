@@ -12,6 +12,7 @@
 #include "render/filters_threshold.h"
 #include "render/gl_extensions.h"
 #include "render/screen_pass.h"
+#include "viewport/document/layer_values.h"
 
 const GLenum blendFactorTable[blendFactorCount] = {
     GL_ZERO,         GL_ONE,
@@ -22,34 +23,6 @@ const GLenum blendFactorTable[blendFactorCount] = {
 };
 
 namespace {
-
-enum RenderMode {
-    Vertexes,
-    Wireframe,
-    BoundingBoxes,
-    BoundingSpheres,
-    Color,
-    Flat,
-    Shaded,
-    FaceNormals,
-    VertexNormals,
-    AllVertexNormals,
-    Texture,
-    Environment,
-    Bump,
-};
-
-enum FilterMode {
-    BlackAndWhite,
-    Invert,
-    ColorFilter,
-    Accumulate,
-    HighPass,
-    BoxBlur,
-    Glow,
-    RadialBlur,
-    RadialGlow,
-};
 
 void beginLines(float width)
 {
@@ -120,63 +93,63 @@ void drawEnvironmentLayer(Object3D* object, GLuint texture)
 void drawRenderMode(Object3D* object, const Layer& layer, const WorkTextures& textures, float scalingFactor)
 {
     switch (layer.renderMode) {
-    case Vertexes:
+    case RenderVertexes:
         glPointSize(layer.width);
         glPolygonMode(GL_FRONT_AND_BACK, GL_POINT);
         drawVertexes(object);
         glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
         glPointSize(1);
         break;
-    case Wireframe:
+    case RenderWireframe:
         beginLines(layer.width);
         drawFaces(object);
         endLines();
         break;
-    case BoundingBoxes:
+    case RenderBoundingBoxes:
         beginLines(layer.width);
         drawBounds(object, [](const auto& owner) { drawBox(owner.bounds); });
         endLines();
         break;
-    case BoundingSpheres:
+    case RenderBoundingSpheres:
         beginLines(layer.width);
         drawBounds(object, [](const auto& owner) { drawSphere(owner.sphere); });
         endLines();
         break;
-    case Color:
+    case RenderColor:
         glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
         drawFaces(object);
         break;
-    case Flat:
+    case RenderFlat:
         beginLighting(layer, GL_FLAT);
         drawFlat(object);
         endLighting();
         break;
-    case Shaded:
+    case RenderShaded:
         beginLighting(layer, GL_SMOOTH);
         drawShaded(object);
         glShadeModel(GL_FLAT);
         endLighting();
         break;
-    case FaceNormals:
+    case RenderFaceNormals:
         drawNormalLines(drawFaceNormals, object, layer.width, scalingFactor);
         break;
-    case VertexNormals:
+    case RenderVertexNormals:
         drawNormalLines(drawVertexNormals, object, layer.width, scalingFactor);
         break;
-    case AllVertexNormals:
+    case RenderAllVertexNormals:
         drawNormalLines(drawAllVertexNormals, object, layer.width, scalingFactor);
         break;
-    case Texture:
+    case RenderTexture:
         glEnable(GL_TEXTURE_2D);
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
         drawTextured(object);
         glDisable(GL_TEXTURE_2D);
         break;
-    case Environment:
+    case RenderEnvironment:
         if (layer.textureId)
             drawEnvironmentLayer(object, layer.textureId);
         break;
-    case Bump:
+    case RenderBump:
         if (layer.textureId && extensionsAvailable)
             drawBump(object, layer.textureId, textures.cubeMap);
         break;
@@ -189,14 +162,14 @@ void drawRenderMode(Object3D* object, const Layer& layer, const WorkTextures& te
 void setCulling(int cull)
 {
     switch (cull) {
-    case 0:
+    case CullNone:
         glDisable(GL_CULL_FACE);
         break;
-    case 1:
+    case CullBack:
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
         break;
-    case 2:
+    case CullFront:
         glEnable(GL_CULL_FACE);
         glCullFace(GL_FRONT);
         break;
@@ -235,31 +208,31 @@ void runFilter(const Layer& layer, const WorkTextures& textures)
     const float scale = layer.radius * 0.005f;
     const float centre = 0.5f;
     switch (layer.filterMode) {
-    case BlackAndWhite:
+    case FilterBlackAndWhite:
         efxBlackWhite(textures.luminance);
         break;
-    case Invert:
+    case FilterInvert:
         efxInverse();
         break;
-    case ColorFilter:
+    case FilterColor:
         efxColor();
         break;
-    case Accumulate:
+    case FilterAccumulate:
         efxAccumulate(textures.screen, layer.accum);
         break;
-    case HighPass:
+    case FilterHighPass:
         efxHighPassFilter(textures.screen, 1 - r, 1 - g, 1 - b, layer.accum);
         break;
-    case BoxBlur:
+    case FilterBoxBlur:
         efxBoxBlur(textures.screen, layer.radius);
         break;
-    case Glow:
+    case FilterGlow:
         efxGlow(textures.screen, textures.save, 1 - r, 1 - g, 1 - b, layer.accum, layer.radius);
         break;
-    case RadialBlur:
+    case FilterRadialBlur:
         efxRadialBlur(textures.screen, layer.accum2, layer.recursive, a, scale, centre, centre);
         break;
-    case RadialGlow:
+    case FilterRadialGlow:
         efxRadialGlow(textures.screen, textures.save, 1 - r, 1 - g, 1 - b, layer.accum, layer.accum2,
                       layer.recursive, a, scale, centre, centre, blendFactorTable[layer.srcBlend],
                       blendFactorTable[layer.dstBlend]);
@@ -310,8 +283,8 @@ void drawLayer(Object3D* object, const Layer& layer, const WorkTextures& texture
     glBlendFunc(blendFactorTable[layer.srcBlend], blendFactorTable[layer.dstBlend]);
     glColor4f(layer.red * byteToUnit, layer.green * byteToUnit, layer.blue * byteToUnit,
               layer.alpha * byteToUnit);
-    if (layer.effectMode == 0)
+    if (layer.effectMode == EffectRender)
         drawRenderLayer(object, layer, textures, scalingFactor);
-    else if (layer.effectMode == 1)
+    else if (layer.effectMode == EffectFilter)
         drawFilterLayer(layer, textures);
 }

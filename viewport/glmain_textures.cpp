@@ -15,10 +15,10 @@ unsigned int GLMain::createTexture(QImage image)
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
     setTextureParameters(GL_LINEAR_MIPMAP_NEAREST);
-    // Four bytes per texel in GL order, rows bottom to top.
+    // Every image becomes four bytes per texel in GL order, rows bottom to top.
     const QImage texels = image.convertToFormat(QImage::Format_RGBA8888).mirrored();
-    gluBuild2DMipmaps(GL_TEXTURE_2D, texels.depth() / 8, texels.width(), texels.height(),
-                      texels.depth() == 24 ? GL_RGB : GL_RGBA, GL_UNSIGNED_BYTE, texels.constBits());
+    gluBuild2DMipmaps(GL_TEXTURE_2D, 4, texels.width(), texels.height(), GL_RGBA, GL_UNSIGNED_BYTE,
+                      texels.constBits());
     return name;
 }
 

@@ -5,28 +5,16 @@
 
 const std::vector<Vector3> fixtureTriangle = {{0, 0, 0}, {40, 0, 0}, {0, 30, 0}};
 
-namespace {
-
-// 3DS chunk ids.
-const uint16_t namedObject = 0x4000;
-const uint16_t triangleMesh = 0x4100;
-const uint16_t material = 0xAFFF;
-const uint16_t materialName = 0xA000;
-const uint16_t textureMap = 0xA200;
-const uint16_t mapFile = 0xA300;
-
-}
-
 std::vector<uint8_t> object3ds(const std::vector<Vector3>& corners, const std::vector<std::string>& textureFiles)
 {
     Writer3ds file;
     file.openScene();
     for (size_t i = 0; i < textureFiles.size(); i++) {
-        file.open(material).stringChunk(materialName, "Material" + std::to_string(i));
-        file.open(textureMap).percentWord(100).stringChunk(mapFile, textureFiles[i]).close();
+        file.open(ID3DS_MATERIAL).stringChunk(ID3DS_MATERIAL_NAME, "Material" + std::to_string(i));
+        file.open(ID3DS_TEXTURE_MAP).percentWord(100).stringChunk(ID3DS_MAP_FILE, textureFiles[i]).close();
         file.close();
     }
-    file.open(namedObject).string("Fan").open(triangleMesh);
+    file.open(ID3DS_NAMED_OBJECT).string("Fan").open(ID3DS_TRIANGLE_MESH);
     // The reader turns a file's (x, y, z) into (x, z, -y).
     std::vector<Point3ds> points;
     std::vector<MapCoord3ds> coords;
