@@ -50,8 +50,22 @@ static bool splitMesh(Mesh& mesh)
     return true;
 }
 
+static bool hasTransparentMaterial(const Object3D* object)
+{
+    for (const Material* material = object->materials; material; material = material->next)
+        if (material->transparency != 0)
+            return true;
+    return false;
+}
+
 void splitTransparentFaces(Object3D* object)
 {
+    // Faces take their materials from the object's list: without a
+    // transparent one there is nothing to move, and no face to look at.
+    if (!hasTransparentMaterial(object)) {
+        object->transparentMeshCount = 0;
+        return;
+    }
     int split = 0;
     for (int m = 0; m < object->meshCount; m++)
         if (splitMesh(object->meshes[m]))

@@ -13,7 +13,10 @@ int removeFaces(Face* faces, int& count, Drop drop)
     for (int i = 0; i < count; i++) {
         if (drop(faces[i], i))
             continue;
-        faces[kept++] = faces[i];
+        // Until the first removal every face stays where it is.
+        if (kept != i)
+            faces[kept] = faces[i];
+        kept++;
     }
     int removed = count - kept;
     count = kept;
@@ -22,4 +25,7 @@ int removeFaces(Face* faces, int& count, Drop drop)
 
 // Drops every face that names a vertex at or past its mesh's vertex count, so
 // that every corner of a returned object indexes its mesh's vertex array.
-void discardUnaddressableFaces(Object3D* object);
+// largestCorner is the largest vertex index any face was read with: when
+// every mesh with faces has more vertexes, no face can be dropped and the
+// pass is saved.
+void discardUnaddressableFaces(Object3D* object, uint32_t largestCorner);

@@ -1,30 +1,7 @@
 #include "model/object3d.h"
 
 #include <cstdlib>
-#include <cstdint>
 #include <cstring>
-
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
-
-void* allocateRecords(size_t count, size_t size)
-{
-    if (count == 0 || size == 0)
-        return nullptr;
-    void* block = calloc(count, size);
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-    // Only a hint: where huge pages cannot be had, the block stays as it is.
-    constexpr uintptr_t hugePage = uintptr_t(2) << 20;
-    if (block && count * size >= 2 * hugePage) {
-        uintptr_t start = (uintptr_t(block) + hugePage - 1) & ~(hugePage - 1);
-        uintptr_t end = (uintptr_t(block) + count * size) & ~(hugePage - 1);
-        if (end > start)
-            madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
-    }
-#endif
-    return block;
-}
 
 Material* newMaterial()
 {

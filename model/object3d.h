@@ -149,8 +149,7 @@ struct Object3D {
 // A zero-filled array of count records of the given size, released with
 // free() like any other block of the object; null when memory runs out or
 // the size overflows. Large arrays are backed by huge pages where the system
-// offers them: the readers fill arrays of tens of megabytes, and first-touch
-// page faults would otherwise cost more than reading the file.
+// offers them and cleared by several threads (model/record_memory.cpp).
 void* allocateRecords(size_t count, size_t size);
 
 template <typename Record>

@@ -34,6 +34,9 @@ static FILE* chunkFile;
 // Set by the first read that meets the end of the file or allocation that
 // fails; every walk stops there and the object read so far is kept.
 static bool readEnded;
+// The largest vertex index any face list named, so that the pass for faces
+// naming missing vertexes runs only when one may.
+static uint32_t largestCorner;
 
 static uint16_t wordAt(const unsigned char* bytes)
 {
@@ -254,8 +257,10 @@ static void read3dsFaces(Mesh* mesh, Chunk3ds* chunk)
     FaceCorner* corners = mesh->corners;
     count = readChunkRecords(chunk, count, faceRecordSize, [&](const unsigned char* record, uint32_t i) {
         FaceCorner* own = corners + size_t(i) * triangleCorners;
-        for (int c = 0; c < triangleCorners; c++)
+        for (int c = 0; c < triangleCorners; c++) {
             own[c] = {wordAt(record + 2 * c), 0.0f, 0.0f};
+            largestCorner = std::max(largestCorner, own[c].vertex);
+        }
         faces[i].cornerCount = triangleCorners;
         faces[i].corners = own;
         faces[i].flags = wordAt(record + 6);
@@ -527,6 +532,7 @@ Object3D* read3dsObject(FILE* file)
 {
     chunkFile = file;
     readEnded = false;
+    largestCorner = 0;
     Chunk3ds* mainChunk = newChunk();
     if (!mainChunk)
         return nullptr;
@@ -544,7 +550,7 @@ Object3D* read3dsObject(FILE* file)
     read3dsContainer(object, mainChunk, 0);
     free(mainChunk);
     assign3dsTexCoords(object);
-    discardUnaddressableFaces(object);
+    discardUnaddressableFaces(object, largestCorner);
     object->format = ObjectFormat3ds;
     return object;
 }

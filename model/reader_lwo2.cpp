@@ -278,18 +278,6 @@ static void readChunks(LwoRead& read, long formEnd)
     }
 }
 
-// False when every layer with faces has more points than the largest index
-// any polygon names: then no face needs dropping and the pass is saved.
-static bool mayNameMissingPoints(const LwoRead& read)
-{
-    for (int m = 0; m < read.object->meshCount; m++) {
-        const Mesh& mesh = read.object->meshes[m];
-        if (mesh.faceCount > 0 && uint32_t(mesh.vertexCount) <= read.largestCorner)
-            return true;
-    }
-    return false;
-}
-
 Object3D* readLwo2Object(FILE* file)
 {
     beginLwoRead(file);
@@ -305,8 +293,7 @@ Object3D* readLwo2Object(FILE* file)
     readChunks(read, formSizeEnd + long(formSize));
     linkLwoSurfaces(object);
     assignLwoTexCoords(object);
-    if (mayNameMissingPoints(read))
-        discardUnaddressableFaces(object);
+    discardUnaddressableFaces(object, read.largestCorner);
     object->format = ObjectFormatLwo2;
     return object;
 }

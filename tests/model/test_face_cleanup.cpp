@@ -61,7 +61,7 @@ TEST_F(FaceCleanup, DiscardsFacesNamingMissingVertexesInBothArrays)
     addMesh(object, {}, {});
     splitTransparentFaces(object);
 
-    discardUnaddressableFaces(object);
+    discardUnaddressableFaces(object, 7);
 
     mesh = &object->meshes[0];
     EXPECT_EQ(marks(mesh->faces, mesh->faceCount), (std::vector<int>{0, 2, 3}));
@@ -70,9 +70,22 @@ TEST_F(FaceCleanup, DiscardsFacesNamingMissingVertexesInBothArrays)
     EXPECT_EQ(object->meshes[1].faces[0].cornerCount, 0);
 }
 
+// The largest index read is the one past the last vertex: the pass must run.
+TEST_F(FaceCleanup, LargestIndexOnePastTheVertexesStillDrops)
+{
+    Mesh* mesh = addMesh(object, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}, {0, 3, 1}});
+    markFaces(mesh->faces, mesh->faceCount);
+    addMesh(object, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}, {{0, 1, 3}});
+
+    discardUnaddressableFaces(object, 3);
+
+    EXPECT_EQ(marks(object->meshes[0].faces, object->meshes[0].faceCount), (std::vector<int>{0}));
+    EXPECT_EQ(object->meshes[1].faceCount, 1);
+}
+
 TEST_F(FaceCleanup, ObjectWithoutMeshes)
 {
-    discardUnaddressableFaces(object);
+    discardUnaddressableFaces(object, 0);
     EXPECT_EQ(object->meshCount, 0);
 }
 
