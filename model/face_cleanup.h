@@ -23,9 +23,21 @@ int removeFaces(Face* faces, int& count, Drop drop)
     return removed;
 }
 
+// The largest vertex index a reader has read into each mesh's faces, by mesh
+// index, so that faces are checked only in meshes where one may name a
+// missing vertex. A mesh never recorded, or any mesh once memory ran out, is
+// checked.
+struct LargestCorners {
+    uint32_t* byMesh = nullptr;
+    int meshes = 0;
+    bool unknown = false;
+};
+
+// Raises the mesh's record to largest.
+void recordLargestCorner(LargestCorners& record, int mesh, uint32_t largest);
+
 // Drops every face that names a vertex at or past its mesh's vertex count, so
-// that every corner of a returned object indexes its mesh's vertex array.
-// largestCorner is the largest vertex index any face was read with: when
-// every mesh with faces has more vertexes, no face can be dropped and the
-// pass is saved.
-void discardUnaddressableFaces(Object3D* object, uint32_t largestCorner);
+// that every corner of a returned object indexes its mesh's vertex array;
+// meshes whose largest recorded index is below their vertex count are passed
+// over. Releases the record and leaves it empty.
+void discardUnaddressableFaces(Object3D* object, LargestCorners& record);

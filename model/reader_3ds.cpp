@@ -34,9 +34,8 @@ static FILE* chunkFile;
 // Set by the first read that meets the end of the file or allocation that
 // fails; every walk stops there and the object read so far is kept.
 static bool readEnded;
-// The largest vertex index any face list named, so that the pass for faces
-// naming missing vertexes runs only when one may.
-static uint32_t largestCorner;
+// The largest vertex index each mesh's face lists named.
+static LargestCorners largestCorners;
 
 static uint16_t wordAt(const unsigned char* bytes)
 {
@@ -245,7 +244,7 @@ static void read3dsVertexes(Mesh* mesh, Chunk3ds* chunk)
     mesh->vertexCount = static_cast<int>(count);
 }
 
-static void read3dsFaces(Mesh* mesh, Chunk3ds* chunk)
+static void read3dsFaces(Object3D* object, Mesh* mesh, Chunk3ds* chunk)
 {
     uint32_t count = readChunkCount(chunk, faceRecordSize);
     // A later face list replaces the earlier one; all corners in one block.
@@ -255,11 +254,12 @@ static void read3dsFaces(Mesh* mesh, Chunk3ds* chunk)
     }
     Face* faces = mesh->faces;
     FaceCorner* corners = mesh->corners;
+    uint32_t largest = 0;
     count = readChunkRecords(chunk, count, faceRecordSize, [&](const unsigned char* record, uint32_t i) {
         FaceCorner* own = corners + size_t(i) * triangleCorners;
         for (int c = 0; c < triangleCorners; c++) {
             own[c] = {wordAt(record + 2 * c), 0.0f, 0.0f};
-            largestCorner = std::max(largestCorner, own[c].vertex);
+            largest = std::max(largest, own[c].vertex);
         }
         faces[i].cornerCount = triangleCorners;
         faces[i].corners = own;
@@ -267,6 +267,7 @@ static void read3dsFaces(Mesh* mesh, Chunk3ds* chunk)
         return true;
     });
     mesh->faceCount = static_cast<int>(count);
+    recordLargestCorner(largestCorners, int(mesh - object->meshes), largest);
 }
 
 // Newest first, so of two materials with one name the later one wins.
@@ -327,7 +328,7 @@ static void read3dsMeshChunk(Object3D* object, Mesh* mesh, Chunk3ds* chunk, int 
             read3dsVertexes(mesh, sub);
             return true;
         case CHUNK_FACE_LIST:
-            read3dsFaces(mesh, sub);
+            read3dsFaces(object, mesh, sub);
             return true;
         case CHUNK_FACE_MATERIALS:
             read3dsFaceMaterials(object, mesh, sub);
@@ -532,7 +533,7 @@ Object3D* read3dsObject(FILE* file)
 {
     chunkFile = file;
     readEnded = false;
-    largestCorner = 0;
+    largestCorners = LargestCorners{};
     Chunk3ds* mainChunk = newChunk();
     if (!mainChunk)
         return nullptr;
@@ -550,7 +551,7 @@ Object3D* read3dsObject(FILE* file)
     read3dsContainer(object, mainChunk, 0);
     free(mainChunk);
     assign3dsTexCoords(object);
-    discardUnaddressableFaces(object, largestCorner);
+    discardUnaddressableFaces(object, largestCorners);
     object->format = ObjectFormat3ds;
     return object;
 }

@@ -40,8 +40,8 @@ constexpr long f4Size = 4;
 struct LwoRead {
     Object3D* object;
     int mesh;
-    // The largest point index any polygon names.
-    uint32_t largestCorner;
+    // The largest point index each layer's polygons name.
+    LargestCorners largestCorners;
 };
 }
 
@@ -120,12 +120,13 @@ static void readLwoPoints(uint32_t length, Mesh* mesh)
     mesh->vertexCount = count;
 }
 
-static void readLwoPolygons(uint32_t length, Mesh* mesh, uint32_t& largestCorner)
+// Returns the largest point index the polygons name.
+static uint32_t readLwoPolygons(uint32_t length, Mesh* mesh)
 {
     long dataStart = lwoTell();
     if (readU4() != idFace) {
         mesh->unknownPolygons = 1;
-        return;
+        return 0;
     }
     long firstPolygon = lwoTell();
     size_t cornerTotal = 0;
@@ -144,9 +145,10 @@ static void readLwoPolygons(uint32_t length, Mesh* mesh, uint32_t& largestCorner
     // polygon list, not one per face.
     if (!newFaceList(mesh, count, cornerTotal)) {
         endLwoRead();
-        return;
+        return 0;
     }
     FaceCorner* corners = mesh->corners;
+    uint32_t largest = 0;
     for (int i = 0; i < count; i++) {
         Face& face = mesh->faces[i];
         face.surfaceTag = -1;
@@ -156,10 +158,11 @@ static void readLwoPolygons(uint32_t length, Mesh* mesh, uint32_t& largestCorner
         // the layer lacks drops the face after reading (invariant 3).
         for (int c = 0; c < face.cornerCount; c++) {
             corners[c].vertex = uint32_t(readVX());
-            largestCorner = std::max(largestCorner, corners[c].vertex);
+            largest = std::max(largest, corners[c].vertex);
         }
         corners += face.cornerCount;
     }
+    return largest;
 }
 
 static void readLwoPolygonTags(uint32_t length, Mesh* mesh)
@@ -240,7 +243,7 @@ static void readChunk(LwoRead& read, uint32_t id, uint32_t length)
         break;
     case idPols:
         if ((mesh = currentMesh(read)))
-            readLwoPolygons(length, mesh, read.largestCorner);
+            recordLargestCorner(read.largestCorners, read.mesh, readLwoPolygons(length, mesh));
         break;
     case idPtag:
         if ((mesh = currentMesh(read)))
@@ -289,11 +292,11 @@ Object3D* readLwo2Object(FILE* file)
     Object3D* object = static_cast<Object3D*>(calloc(1, sizeof(Object3D)));
     if (!object)
         return nullptr;
-    LwoRead read{object, -1, 0};
+    LwoRead read{object, -1, {}};
     readChunks(read, formSizeEnd + long(formSize));
     linkLwoSurfaces(object);
     assignLwoTexCoords(object);
-    discardUnaddressableFaces(object, read.largestCorner);
+    discardUnaddressableFaces(object, read.largestCorners);
     object->format = ObjectFormatLwo2;
     return object;
 }

@@ -61,7 +61,8 @@ TEST_F(FaceCleanup, DiscardsFacesNamingMissingVertexesInBothArrays)
     addMesh(object, {}, {});
     splitTransparentFaces(object);
 
-    discardUnaddressableFaces(object, 7);
+    LargestCorners unrecorded;
+    discardUnaddressableFaces(object, unrecorded);
 
     mesh = &object->meshes[0];
     EXPECT_EQ(marks(mesh->faces, mesh->faceCount), (std::vector<int>{0, 2, 3}));
@@ -70,22 +71,35 @@ TEST_F(FaceCleanup, DiscardsFacesNamingMissingVertexesInBothArrays)
     EXPECT_EQ(object->meshes[1].faces[0].cornerCount, 0);
 }
 
-// The largest index read is the one past the last vertex: the pass must run.
-TEST_F(FaceCleanup, LargestIndexOnePastTheVertexesStillDrops)
+// A mesh is checked when its largest recorded index reaches its vertex
+// count (one past the last vertex included), when it was never recorded, and
+// every mesh once the record lost track.
+TEST_F(FaceCleanup, MeshesThatMayNameMissingVertexesAreChecked)
 {
-    Mesh* mesh = addMesh(object, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}, {0, 3, 1}});
-    markFaces(mesh->faces, mesh->faceCount);
-    addMesh(object, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}, {{0, 1, 3}});
+    for (bool lost : {false, true}) {
+        Object3D* built = newEmptyObject();
+        addMesh(built, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}, {0, 3, 1}});
+        addMesh(built, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}, {2, 1, 5}});
+        addMesh(built, {{0, 0, 0}, {1, 0, 0}}, {{1, 0, 9}, {0, 1, 1}});
+        LargestCorners record;
+        recordLargestCorner(record, 0, 3);
+        recordLargestCorner(record, 1, lost ? 2 : 5);
+        record.unknown = lost;
 
-    discardUnaddressableFaces(object, 3);
+        discardUnaddressableFaces(built, record);
 
-    EXPECT_EQ(marks(object->meshes[0].faces, object->meshes[0].faceCount), (std::vector<int>{0}));
-    EXPECT_EQ(object->meshes[1].faceCount, 1);
+        for (int m = 0; m < 3; m++)
+            EXPECT_EQ(built->meshes[m].faceCount, 1) << "mesh " << m << (lost ? ", record lost" : "");
+        EXPECT_EQ(record.byMesh, nullptr);
+        EXPECT_EQ(record.meshes, 0);
+        destroyObject(built);
+    }
 }
 
 TEST_F(FaceCleanup, ObjectWithoutMeshes)
 {
-    discardUnaddressableFaces(object, 0);
+    LargestCorners record;
+    discardUnaddressableFaces(object, record);
     EXPECT_EQ(object->meshCount, 0);
 }
 
