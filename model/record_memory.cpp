@@ -2,10 +2,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <pthread.h>
-#include <unistd.h>
 
 #include "model/object3d.h"
+#include "model/parallel_ranges.h"
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -25,50 +24,7 @@ constexpr size_t hugePage = size_t(2) << 20;
 // of it; smaller ones stay with calloc.
 constexpr size_t wasteShare = 4;
 constexpr size_t smallestLargeBlock = hugePage - hugePage / (wasteShare + 1);
-constexpr size_t bytesPerClearingThread = size_t(4) << 20;
-constexpr size_t mostClearingThreads = 8;
-
-struct Slice {
-    unsigned char* start;
-    size_t length;
-};
-
-void* clearSlice(void* slice)
-{
-    const Slice* s = static_cast<const Slice*>(slice);
-    memset(s->start, 0, s->length);
-    return nullptr;
-}
-
-size_t clearingThreads(size_t bytes)
-{
-    long processors = sysconf(_SC_NPROCESSORS_ONLN);
-    size_t wanted = std::min(bytes / bytesPerClearingThread, mostClearingThreads);
-    return std::max<size_t>(1, std::min(wanted, size_t(processors > 0 ? processors : 1)));
-}
-
-// Slices of whole huge pages; a helper thread that cannot be started leaves
-// its slice to this one.
-void clearInParallel(unsigned char* block, size_t bytes)
-{
-    size_t threads = clearingThreads(bytes);
-    size_t sliceLength = (bytes / threads + hugePage - 1) & ~(hugePage - 1);
-    Slice slices[mostClearingThreads];
-    pthread_t helpers[mostClearingThreads];
-    bool started[mostClearingThreads] = {};
-    size_t count = 0;
-    for (size_t offset = 0; offset < bytes && count < threads; offset += sliceLength, count++)
-        slices[count] = {block + offset, std::min(sliceLength, bytes - offset)};
-    for (size_t i = 1; i < count; i++)
-        started[i] = pthread_create(&helpers[i], nullptr, clearSlice, &slices[i]) == 0;
-    clearSlice(&slices[0]);
-    for (size_t i = 1; i < count; i++) {
-        if (started[i])
-            pthread_join(helpers[i], nullptr);
-        else
-            clearSlice(&slices[i]);
-    }
-}
+constexpr size_t pagesPerClearingThread = 2;
 
 }
 
@@ -90,6 +46,10 @@ void* allocateRecords(size_t count, size_t size)
     if (hinted > 0)
         madvise(records, hinted, MADV_HUGEPAGE);
 #endif
-    clearInParallel(static_cast<unsigned char*>(records), bytes);
+    // In whole huge pages, so that no two threads fault the same one.
+    unsigned char* start = static_cast<unsigned char*>(records);
+    forEachRange((bytes + hugePage - 1) / hugePage, pagesPerClearingThread, [&](size_t first, size_t end) {
+        memset(start + first * hugePage, 0, std::min(end * hugePage, bytes) - first * hugePage);
+    });
     return records;
 }
