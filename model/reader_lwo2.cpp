@@ -270,6 +270,8 @@ static void readChunks(LwoRead& read, long formEnd)
         if (lwoReadEnded())
             return;
         long dataStart = lwoTell();
+        if (long(length) > lwoBytesLeft())
+            noteLwoDataRanOut();
         readChunk(read, id, length);
         long next = dataStart + long(length);
         lwoSeek(next);
@@ -290,7 +292,7 @@ static bool mayNameMissingPoints(const LwoRead& read)
     return false;
 }
 
-Object3D* readLwo2Object(FILE* file)
+Object3D* readLwo2Object(FILE* file, bool* stoppedEarly)
 {
     beginLwoRead(file);
     uint32_t magic = readU4();
@@ -308,5 +310,7 @@ Object3D* readLwo2Object(FILE* file)
     if (mayNameMissingPoints(read))
         discardUnaddressableFaces(object);
     object->format = ObjectFormatLwo2;
+    if (stoppedEarly)
+        *stoppedEarly = lwoWindow.dataRanOut;
     return object;
 }
