@@ -85,6 +85,10 @@ MainForm::MainForm(QWidget* parent, const char* name, Qt::WindowFlags fl)
     Viewport->setMinimumSize(viewportSize, viewportSize);
     Viewport->setMaximumSize(viewportSize, viewportSize);
     Viewport->setCursor(Qt::CrossCursor);
+    // A click in the viewport ends an edit in the name field, so the name is
+    // stored and the window's shortcuts reach their actions again; Tab passes
+    // it by.
+    Viewport->setFocusPolicy(Qt::ClickFocus);
     MainFormLayout->addWidget(Viewport, 0, 1, 2, 1);
 
     viewportLeftSpacer = new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum);

@@ -7,14 +7,16 @@
 #include "model/reader_3ds.h"
 #include "model/reader_lwo2.h"
 
-Object3D* loadObjectFile(const char* path)
+Object3D* loadObjectFile(const char* path, bool* stoppedEarly)
 {
+    if (stoppedEarly)
+        *stoppedEarly = false;
     FILE* file = fopen(path, "rb");
     if (!file)
         return nullptr;
-    Object3D* object = read3dsObject(file);
+    Object3D* object = read3dsObject(file, stoppedEarly);
     if (!object && fseek(file, 0, SEEK_SET) == 0)
-        object = readLwo2Object(file);
+        object = readLwo2Object(file, stoppedEarly);
     fclose(file);
     if (object)
         processAfterLoading(object);

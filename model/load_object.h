@@ -4,8 +4,10 @@
 
 // Opens the file, lets its content choose the reader (3DS first, then LWO2) and
 // runs the processing after loading. Null when the file cannot be opened or no
-// reader accepts it. Release the result with freeObject.
-Object3D* loadObjectFile(const char* path);
+// reader accepts it. Release the result with freeObject. *stoppedEarly, when
+// given, tells whether the reader met a damaged or cut-short file and the
+// object holds only what could be read.
+Object3D* loadObjectFile(const char* path, bool* stoppedEarly = nullptr);
 
 // Normals and tangent frames, the transparent split, boxes, spheres, counts
 // and flags, in the order each step needs; loading runs it on every object.

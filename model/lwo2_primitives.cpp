@@ -25,7 +25,7 @@ void beginLwoRead(FILE* file)
         if (end > position)
             size = end;
     }
-    lwoWindow = {block, block, position, size, false};
+    lwoWindow = {block, block, position, size, false, false};
 }
 
 void endLwoRead()
@@ -56,6 +56,7 @@ static bool windowHolds(long count)
         return false;
     if (lwoWindow.limit - lwoWindow.next >= count || refill(count))
         return true;
+    noteLwoDataRanOut();
     endLwoRead();
     return false;
 }

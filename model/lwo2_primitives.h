@@ -35,6 +35,9 @@ struct LwoWindow {
     long windowStart;            // file offset of the window's first byte
     long fileSize;
     bool ended;
+    // The file held less than a read or a chunk length asked for: it is
+    // damaged or cut short (a failed allocation ends the read without it).
+    bool dataRanOut;
 };
 extern LwoWindow lwoWindow;
 extern const unsigned char* const lwoWindowBase;
@@ -44,6 +47,12 @@ void beginLwoRead(FILE* file);
 
 // Ends the read as if the file ended here, for good: used when memory runs out.
 void endLwoRead();
+
+// Records that the file holds less than it announces, without ending the read.
+inline void noteLwoDataRanOut()
+{
+    lwoWindow.dataRanOut = true;
+}
 
 // True once a read has met the end of the file or the read has been ended.
 inline bool lwoReadEnded()

@@ -36,6 +36,15 @@ static FILE* chunkFile;
 static bool readEnded;
 // The largest vertex index each mesh's face lists named.
 static LargestCorners largestCorners;
+// Set when the file holds less than its chunks and counts announce: what was
+// read is kept, and the caller learns that the file is damaged or cut short.
+static bool dataRanOut;
+
+static void endReadAtEndOfData()
+{
+    readEnded = true;
+    dataRanOut = true;
+}
 
 static uint16_t wordAt(const unsigned char* bytes)
 {
@@ -72,7 +81,7 @@ static uint32_t readChunkBytes(unsigned char* buffer, uint32_t size, Chunk3ds* c
     uint32_t got = static_cast<uint32_t>(fread(buffer, 1, size, chunkFile));
     chunk->bytesRead += got;
     if (got < size)
-        readEnded = true;
+        endReadAtEndOfData();
     return got;
 }
 
@@ -116,7 +125,7 @@ static void readChunkString(char* buffer, Chunk3ds* chunk)
     while (bytesLeft(chunk) > 0) {
         int c = getc(chunkFile);
         if (c == EOF) {
-            readEnded = true;
+            endReadAtEndOfData();
             break;
         }
         chunk->bytesRead++;
@@ -156,7 +165,7 @@ static void skipChunk(Chunk3ds* chunk)
     if (rest == 0)
         return;
     if (fseek(chunkFile, static_cast<long>(rest), SEEK_CUR) != 0)
-        readEnded = true;
+        endReadAtEndOfData();
     chunk->bytesRead = chunk->length;
 }
 
@@ -181,8 +190,10 @@ static void walkChunk(Chunk3ds* parent, Dispatch dispatch)
         // A sub-chunk too short for its own header takes the rest of the
         // parent with it; one that runs past the parent is cut at its end.
         bool whole = chunk->length >= chunkHeaderSize;
-        if (!whole || chunk->length > room)
+        if (!whole || chunk->length > room) {
             chunk->length = room;
+            dataRanOut = true;
+        }
         if (!readEnded && (!whole || !dispatch(chunk)))
             skipChunk(chunk);
         parent->bytesRead += chunk->bytesRead;
@@ -194,7 +205,12 @@ static void walkChunk(Chunk3ds* parent, Dispatch dispatch)
 static uint32_t readChunkCount(Chunk3ds* chunk, uint32_t recordSize)
 {
     uint32_t count = readChunkWord(chunk);
-    return std::min(count, bytesLeft(chunk) / recordSize);
+    uint32_t fitting = bytesLeft(chunk) / recordSize;
+    if (count > fitting) {
+        dataRanOut = true;
+        return fitting;
+    }
+    return count;
 }
 
 // Reads count records in blocks and hands each to decode(record, index);
@@ -525,15 +541,18 @@ static void boundByFileSize(Chunk3ds* chunk)
     if (end < here)
         return;
     uint64_t available = chunk->bytesRead + static_cast<uint64_t>(end - here);
-    if (chunk->length > available)
+    if (chunk->length > available) {
         chunk->length = static_cast<uint32_t>(available);
+        dataRanOut = true;
+    }
 }
 
-Object3D* read3dsObject(FILE* file)
+Object3D* read3dsObject(FILE* file, bool* stoppedEarly)
 {
     chunkFile = file;
     readEnded = false;
     largestCorners = LargestCorners{};
+    dataRanOut = false;
     Chunk3ds* mainChunk = newChunk();
     if (!mainChunk)
         return nullptr;
@@ -553,5 +572,7 @@ Object3D* read3dsObject(FILE* file)
     assign3dsTexCoords(object);
     discardUnaddressableFaces(object, largestCorners);
     object->format = ObjectFormat3ds;
+    if (stoppedEarly)
+        *stoppedEarly = dataRanOut;
     return object;
 }

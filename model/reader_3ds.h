@@ -9,5 +9,6 @@
 // the object cannot be allocated. The caller opens and closes the file.
 // A read that meets the end of the file or an allocation that fails ends the
 // read for good: every walk stops and the object read so far is returned,
-// as for the LWO2 reader.
-Object3D* read3dsObject(FILE* file);
+// as for the LWO2 reader. *stoppedEarly, when given, tells whether the file
+// held less than its chunks and counts announce (damaged or cut short).
+Object3D* read3dsObject(FILE* file, bool* stoppedEarly = nullptr);

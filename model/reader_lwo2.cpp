@@ -273,6 +273,8 @@ static void readChunks(LwoRead& read, long formEnd)
         if (lwoReadEnded())
             return;
         long dataStart = lwoTell();
+        if (long(length) > lwoBytesLeft())
+            noteLwoDataRanOut();
         readChunk(read, id, length);
         long next = dataStart + long(length);
         lwoSeek(next);
@@ -281,7 +283,7 @@ static void readChunks(LwoRead& read, long formEnd)
     }
 }
 
-Object3D* readLwo2Object(FILE* file)
+Object3D* readLwo2Object(FILE* file, bool* stoppedEarly)
 {
     beginLwoRead(file);
     uint32_t magic = readU4();
@@ -298,5 +300,7 @@ Object3D* readLwo2Object(FILE* file)
     assignLwoTexCoords(object);
     discardUnaddressableFaces(object, read.largestCorners);
     object->format = ObjectFormatLwo2;
+    if (stoppedEarly)
+        *stoppedEarly = lwoWindow.dataRanOut;
     return object;
 }

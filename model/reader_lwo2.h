@@ -9,8 +9,10 @@
 // be allocated. The caller opens and closes the file.
 // A read that meets the end of the file or an allocation that fails ends the
 // read for good: every loop stops and the object read so far is linked and
-// returned, as for the 3DS reader.
-Object3D* readLwo2Object(FILE* file);
+// returned, as for the 3DS reader. *stoppedEarly, when given, tells whether
+// the file held less than its form, chunks and counts announce (damaged or
+// cut short).
+Object3D* readLwo2Object(FILE* file, bool* stoppedEarly = nullptr);
 
 // Resolves surface tags to materials, faces to materials and image indexes to
 // clip file names; run once after the whole file has been read.

@@ -11,6 +11,7 @@
 #include "viewport/document/engine_export.h"
 #include "viewport/document/layer_document_reader.h"
 #include "viewport/document/layer_document_writer.h"
+#include "viewport/document/zero_byte.h"
 #include "viewport/image/image_file.h"
 
 namespace {
@@ -73,14 +74,23 @@ private:
 
 }
 
-// A document that cannot be opened leaves the stack as it is, so nothing of
-// the user's work is lost; the serial then still names every layer.
+// A document that cannot be opened, or a file that is no document at all,
+// leaves the stack as it is, so nothing of the user's work is lost; the
+// serial then still names every layer.
 void GLMain::loadLayers(const QString& file)
 {
+    const auto keepStack = [&](const QString& why) {
+        showWarning(this, why.arg(file));
+        layerSerial = layerCount;
+    };
     std::FILE* input = std::fopen(QFile::encodeName(file).constData(), "rb");
     if (!input) {
-        showWarning(this, QStringLiteral("Unable to open file '%1'").arg(file));
-        layerSerial = layerCount;
+        keepStack(QStringLiteral("Unable to open file '%1'"));
+        return;
+    }
+    if (holdsZeroByte(input)) {
+        std::fclose(input);
+        keepStack(QStringLiteral("File '%1' is not a layer document"));
         return;
     }
     ViewportReadHooks hooks(*this, file.left(file.lastIndexOf(QLatin1Char('/')) + 1));

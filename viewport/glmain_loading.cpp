@@ -30,8 +30,11 @@ int GLMain::loadObject(QString s)
     const QString fileName = s.mid(slash + 1);
 
     // The file system's encoding, so that any path the dialog or a drop gives opens.
-    Object3D* loaded = loadObjectFile(QFile::encodeName(s).constData());
-    if (!loaded) {
+    bool stoppedEarly = false;
+    Object3D* loaded = loadObjectFile(QFile::encodeName(s).constData(), &stoppedEarly);
+    // A file without a single readable vertex shows nothing: it is no object.
+    if (!loaded || loaded->vertexCount == 0) {
+        freeObject(loaded);
         QMessageBox::critical(this, QStringLiteral("Error"),
                               QStringLiteral("Unable to load file\nOnly 3DS and LWO2 are supported"));
         return 0;
@@ -43,6 +46,11 @@ int GLMain::loadObject(QString s)
     freeObject(object);
     object = loaded;
     objectFileName = fileName;
+    // Part of a damaged file is shown, so the user must not take it for the whole.
+    if (stoppedEarly)
+        QMessageBox::warning(this, QStringLiteral("Warning"),
+                             QStringLiteral("File '%1' is damaged or cut short: what is shown is what could be read")
+                                 .arg(fileName));
     return 1;
 }
 

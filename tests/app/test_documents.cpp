@@ -108,6 +108,24 @@ TEST_F(Documents, ADocumentThatCannotBeOpenedKeepsTheStackAndTheList)
     EXPECT_EQ(form.layerList->item(3)->text(), "Layer 4");
 }
 
+// An object picked in the document dialog by mistake: one box, nothing lost.
+TEST_F(Documents, AnObjectOpenedAsLayersIsRefusedAndTheStackStays)
+{
+    click(form.addLayerButton);
+    click(form.addLayerButton);
+    typeText(form.layerName, "Kept", true);
+    pickItem(form.renderMode, 6);
+    openLayers(example("torus.3ds"));
+    ASSERT_EQ(robot.boxes.size(), 1u);
+    EXPECT_EQ(robot.boxes[0].caption, "Warning");
+    EXPECT_EQ(robot.boxes[0].text, QString("File '%1' is not a layer document").arg(example("torus.3ds")));
+    EXPECT_EQ(listNames(), QStringList({"Layer 1", "Layer 2", "Kept"}));
+    EXPECT_EQ(form.Viewport->getRenderMode(2), 6);
+    expectListMirrorsStack();
+    click(form.addLayerButton);
+    EXPECT_EQ(form.layerList->item(3)->text(), "Layer 4");
+}
+
 TEST_F(Documents, CancelledDialogsChangeNothing)
 {
     click(form.addLayerButton);

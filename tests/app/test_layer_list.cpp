@@ -1,14 +1,19 @@
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSlider>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "tests/app/stack_access.h"
 #include "tests/app/user_actions.h"
 #include "tests/app/window_test.h"
+#include "tests/support/current_directory.h"
 
 namespace {
 
@@ -202,6 +207,51 @@ TEST_F(LayerList, ANameIsStoredOnReturnAndWhenTheFieldLosesFocus)
 
     typeText(form.layerName, "", true);
     EXPECT_EQ(form.Viewport->getName(2), "");
+    expectListMirrorsStack();
+}
+
+// Keys as a person presses them: to whatever has the keyboard focus, the
+// window's shortcuts only where the focused widget leaves them.
+TEST_F(LayerList, AClickInTheViewportStoresTheNameAndGivesTheShortcutsBack)
+{
+    buildLayers(2);
+    clickRow(form.layerList, 1);
+    QGuiApplication::clipboard()->setText("Clip");
+
+    // In the name field the editing keys stay the field's own.
+    typeText(form.layerName, "Rays", false);
+    QTest::keySequence(form.windowHandle(), QKeySequence("Ctrl+V"));
+    EXPECT_EQ(form.layerName->text(), "RaysClip");
+    EXPECT_TRUE(robot.boxes.empty());
+    typeText(form.layerName, "Rays", false);
+
+    QTest::mouseClick(form.Viewport, Qt::LeftButton, Qt::NoModifier, QPoint(256, 256));
+    EXPECT_EQ(QApplication::focusWidget(), form.Viewport);
+    EXPECT_EQ(form.Viewport->getName(1), "Rays");
+    EXPECT_EQ(form.layerList->item(1)->text(), "Rays");
+
+    QTest::keySequence(form.windowHandle(), QKeySequence("Ctrl+V"));
+    ASSERT_EQ(robot.boxes.size(), 1u);
+    EXPECT_EQ(robot.boxes[0].caption, "View Info");
+    activate();
+    {
+        QTemporaryDir exported;
+        CurrentDirectory here(exported.path());
+        QTest::keySequence(form.windowHandle(), QKeySequence("Ctrl+E"));
+        ASSERT_EQ(robot.boxes.size(), 2u);
+        EXPECT_EQ(robot.boxes[1].text, "Export files have been generated");
+        EXPECT_TRUE(QFile::exists(exported.filePath("effects.zrk")));
+    }
+    activate();
+    robot.cancelDialog();
+    QTest::keySequence(form.windowHandle(), QKeySequence("Ctrl+C"));
+    EXPECT_EQ(robot.pendingAnswers(), 0u) << "Choose Clear Color opened no dialog";
+    activate();
+
+    // The name went in once: moving on stores the field's text again, unchanged.
+    clickRow(form.layerList, 0);
+    EXPECT_EQ(form.Viewport->getName(1), "Rays");
+    EXPECT_EQ(form.layerName->text(), "Layer 1");
     expectListMirrorsStack();
 }
 

@@ -21,10 +21,10 @@ struct ObjectDeleter {
 };
 using ObjectPtr = std::unique_ptr<Object3D, ObjectDeleter>;
 
-ObjectPtr read3ds(const std::vector<uint8_t>& bytes)
+ObjectPtr read3ds(const std::vector<uint8_t>& bytes, bool* stoppedEarly = nullptr)
 {
     FILE* file = openBytes(bytes);
-    Object3D* object = read3dsObject(file);
+    Object3D* object = read3dsObject(file, stoppedEarly);
     fclose(file);
     return ObjectPtr(object);
 }
@@ -442,9 +442,11 @@ TEST(Reader3ds, CountsAreCutToWhatTheirChunkHolds)
             file.close().open(ID3DS_MESH_COLOR).byte(9).close();
             file.close().close();
         });
-        ObjectPtr object = read3ds(bytes);
+        bool stoppedEarly = false;
+        ObjectPtr object = read3ds(bytes, &stoppedEarly);
         ASSERT_TRUE(object) << c.list;
         ASSERT_TRUE(isConsistent(object.get())) << c.list;
+        EXPECT_TRUE(stoppedEarly) << c.list;
         EXPECT_EQ(c.count(object->meshes[0]), 2) << c.list;
         EXPECT_EQ(object->meshes[0].meshColor, 9) << c.list;
     }
@@ -456,8 +458,10 @@ TEST(Reader3ds, CountsAreCutToWhatTheirChunkHolds)
         file.open(ID3DS_FACE_MATERIALS).string("paint").word(65535).word(2).close();
         file.close().close();
     });
-    ObjectPtr object = read3ds(bytes);
+    bool stoppedEarly = false;
+    ObjectPtr object = read3ds(bytes, &stoppedEarly);
     ASSERT_TRUE(object);
+    EXPECT_TRUE(stoppedEarly);
     const Mesh& mesh = object->meshes[0];
     EXPECT_EQ(mesh.faces[0].material, nullptr);
     EXPECT_EQ(mesh.faces[1].material, nullptr);
@@ -472,8 +476,10 @@ TEST(Reader3ds, SubChunkRunningPastItsParentEndsWithIt)
     file.close();
     material(file, "after", 0, 0, 1).close();
 
-    ObjectPtr object = read3ds(file.bytes());
+    bool stoppedEarly = false;
+    ObjectPtr object = read3ds(file.bytes(), &stoppedEarly);
     ASSERT_TRUE(object);
+    EXPECT_TRUE(stoppedEarly);
     ASSERT_EQ(object->meshCount, 1);
     EXPECT_EQ(object->meshes[0].vertexCount, 4);
     ASSERT_EQ(object->materialCount, 1);
@@ -490,8 +496,10 @@ TEST(Reader3ds, SubChunkShorterThanItsHeaderEndsItsParent)
             file.close();
             file.open(ID3DS_NAMED_OBJECT).string("b").vertexList({{1, 1, 1}}).close();
         });
-        ObjectPtr object = read3ds(bytes);
+        bool stoppedEarly = false;
+        ObjectPtr object = read3ds(bytes, &stoppedEarly);
         ASSERT_TRUE(object) << length;
+        EXPECT_TRUE(stoppedEarly) << length;
         ASSERT_EQ(object->meshCount, 2) << length;
         EXPECT_EQ(object->meshes[0].vertexCount, 4);
         EXPECT_EQ(object->meshes[0].faceCount, 0) << "the rest of the named object is passed over";
@@ -509,13 +517,16 @@ TEST(Reader3ds, EveryTruncationLoadsCleanly)
         files.push_back(sample);
     for (const std::vector<uint8_t>& whole : files) {
         for (size_t size = 0; size <= whole.size(); size++) {
-            ObjectPtr object = read3ds(std::vector<uint8_t>(whole.begin(), whole.begin() + size));
+            bool stoppedEarly = false;
+            ObjectPtr object = read3ds(std::vector<uint8_t>(whole.begin(), whole.begin() + size), &stoppedEarly);
             if (size < 6) {
                 EXPECT_FALSE(object) << size;
                 continue;
             }
             ASSERT_TRUE(object) << size;
             ASSERT_TRUE(isConsistent(object.get())) << "cut at " << size << " of " << whole.size();
+            // Only the whole file holds everything its chunks announce.
+            EXPECT_EQ(stoppedEarly, size < whole.size()) << "cut at " << size << " of " << whole.size();
         }
     }
 }

@@ -394,8 +394,10 @@ TEST(Lwo2Reader, FormSizeBoundsTheChunksButNotBeyondTheFile)
     longer.points(3);
     longer.end();
     longer.out.patchU32be(4, 0x7FFFFFF0);
-    ObjectPtr object = readLwo2Bytes(longer.bytes());
+    bool stoppedEarly = false;
+    ObjectPtr object = readLwo2Bytes(longer.bytes(), &stoppedEarly);
     expectConsistent(object.get());
+    EXPECT_TRUE(stoppedEarly);
     ASSERT_EQ(object->meshCount, 1);
     EXPECT_EQ(object->meshes[0].vertexCount, 3);
 
@@ -406,8 +408,9 @@ TEST(Lwo2Reader, FormSizeBoundsTheChunksButNotBeyondTheFile)
     shorter.points(3);
     shorter.end();
     shorter.chunk("LAYR").end();
-    object = readLwo2Bytes(shorter.bytes());
+    object = readLwo2Bytes(shorter.bytes(), &stoppedEarly);
     expectConsistent(object.get());
+    EXPECT_FALSE(stoppedEarly) << "what lies behind the form is no part of it";
     EXPECT_EQ(object->meshCount, 1);
 }
 
@@ -475,8 +478,10 @@ TEST(Lwo2Reader, CountsAreBoundedByTheBytesInTheFile)
             w.points(3);
         c.tail(w);
         w.end();
-        ObjectPtr object = readLwo2Bytes(w.bytes());
+        bool stoppedEarly = false;
+        ObjectPtr object = readLwo2Bytes(w.bytes(), &stoppedEarly);
         expectConsistent(object.get());
+        EXPECT_TRUE(stoppedEarly);
         const Mesh& mesh = object->meshes[0];
         EXPECT_EQ(mesh.vertexCount, c.vertexes);
         EXPECT_EQ(mesh.faceCount, c.faces);
@@ -572,14 +577,19 @@ TEST(Lwo2Reader, SyntheticObjectReadsWhole)
 TEST(Lwo2Reader, EveryTruncationReadsSafely)
 {
     for (const std::vector<uint8_t>& whole : {everyLwo2ChunkFile(), syntheticLwo2Object(40)}) {
-        ObjectPtr full = readLwo2Bytes(whole);
+        bool stoppedEarly = true;
+        ObjectPtr full = readLwo2Bytes(whole, &stoppedEarly);
         expectConsistent(full.get());
+        EXPECT_FALSE(stoppedEarly);
         for (size_t cut = 0; cut < whole.size(); cut++) {
             SCOPED_TRACE(cut);
-            ObjectPtr object = readLwo2Bytes(std::vector<uint8_t>(whole.begin(), whole.begin() + long(cut)));
+            stoppedEarly = false;
+            ObjectPtr object = readLwo2Bytes(std::vector<uint8_t>(whole.begin(), whole.begin() + long(cut)), &stoppedEarly);
             EXPECT_EQ(object != nullptr, cut >= 12);
-            if (object)
+            if (object) {
                 expectConsistent(object.get());
+                EXPECT_TRUE(stoppedEarly);
+            }
             if (HasFatalFailure())
                 return;
         }

@@ -183,7 +183,8 @@ class RealModel : public ::testing::TestWithParam<fs::path> {};
 TEST_P(RealModel, LoadsLikeThePeerReader)
 {
     const fs::path& path = GetParam();
-    Object3D* object = loadObjectFile(path.c_str());
+    bool stoppedEarly = false;
+    Object3D* object = loadObjectFile(path.c_str(), &stoppedEarly);
     std::string form = formTypeOf(path);
 
     if (fs::file_size(path) == 0 || (!form.empty() && form != "LWO2")) {
@@ -193,6 +194,7 @@ TEST_P(RealModel, LoadsLikeThePeerReader)
     }
     ASSERT_NE(object, nullptr);
     EXPECT_EQ(object->format, form.empty() ? ObjectFormat3ds : ObjectFormatLwo2);
+    EXPECT_FALSE(stoppedEarly) << "a whole file from a real exporter is not damaged";
     expectInvariants(object);
 
     int peer = peerFaceCount(path);

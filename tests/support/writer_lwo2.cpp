@@ -141,10 +141,10 @@ std::vector<uint8_t> lwo2Form(const std::function<void(Lwo2Writer&)>& body)
     return w.bytes();
 }
 
-ObjectPtr readLwo2Bytes(const std::vector<uint8_t>& bytes)
+ObjectPtr readLwo2Bytes(const std::vector<uint8_t>& bytes, bool* stoppedEarly)
 {
     FILE* file = openBytes(bytes);
-    ObjectPtr object(readLwo2Object(file));
+    ObjectPtr object(readLwo2Object(file, stoppedEarly));
     fclose(file);
     return object;
 }

@@ -68,7 +68,7 @@ struct ObjectDeleter {
 using ObjectPtr = std::unique_ptr<Object3D, ObjectDeleter>;
 
 // Runs readLwo2Object on the bytes through a temporary file.
-ObjectPtr readLwo2Bytes(const std::vector<uint8_t>& bytes);
+ObjectPtr readLwo2Bytes(const std::vector<uint8_t>& bytes, bool* stoppedEarly = nullptr);
 
 // A valid LWO2 object of faceCount triangles over as many layers as needed
 // (each a grid of at most 65536 points, so both index forms appear), with one

@@ -62,3 +62,58 @@ std::vector<uint8_t> triangleLwo2()
 {
     return objectLwo2(fixtureTriangle);
 }
+
+namespace {
+
+const int secondMeshPoints = 100;
+
+Vector3 secondMeshPoint(int i)
+{
+    return {1000.0f + float(i), float(i % 10), 0.0f};
+}
+
+}
+
+std::vector<uint8_t> twoMeshes3ds(size_t* secondStart)
+{
+    Writer3ds file;
+    file.openScene();
+    file.open(ID3DS_NAMED_OBJECT).string("Triangle").open(ID3DS_TRIANGLE_MESH);
+    std::vector<Point3ds> points;
+    for (const Vector3& corner : fixtureTriangle)
+        points.push_back({corner.x, -corner.z, corner.y});
+    file.vertexList(points);
+    file.openFaceList({{0, 1, 2, 0}}).close();
+    file.close().close();
+    *secondStart = file.out.size();
+    file.open(ID3DS_NAMED_OBJECT).string("Far").open(ID3DS_TRIANGLE_MESH);
+    points.clear();
+    for (int i = 0; i < secondMeshPoints; i++) {
+        const Vector3 p = secondMeshPoint(i);
+        points.push_back({p.x, -p.z, p.y});
+    }
+    file.vertexList(points);
+    file.close().close();
+    file.close().close();
+    return file.bytes();
+}
+
+std::vector<uint8_t> twoLayersLwo2(size_t* secondStart)
+{
+    return lwo2Form([&](Lwo2Writer& w) {
+        w.chunk("LAYR").u2(0).u2(0).f4(0).f4(0).f4(0).s0("").end();
+        w.chunk("PNTS");
+        for (const Vector3& corner : fixtureTriangle)
+            w.f4(corner.x).f4(corner.y).f4(corner.z);
+        w.end();
+        w.faces({{0, 1, 2}});
+        *secondStart = w.size();
+        w.chunk("LAYR").u2(1).u2(0).f4(0).f4(0).f4(0).s0("").end();
+        w.chunk("PNTS");
+        for (int i = 0; i < secondMeshPoints; i++) {
+            const Vector3 p = secondMeshPoint(i);
+            w.f4(p.x).f4(p.y).f4(p.z);
+        }
+        w.end();
+    });
+}

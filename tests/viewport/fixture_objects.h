@@ -24,3 +24,9 @@ std::vector<uint8_t> triangle3ds(const std::vector<std::string>& textureFiles = 
 // An LWO2 file without surfaces.
 std::vector<uint8_t> objectLwo2(const std::vector<Vector3>& corners);
 std::vector<uint8_t> triangleLwo2();
+
+// The fixture triangle and after it a second mesh (3DS) or layer (LWO2) of a
+// hundred points far to the right; *secondStart is the offset where the
+// second one begins.
+std::vector<uint8_t> twoMeshes3ds(size_t* secondStart);
+std::vector<uint8_t> twoLayersLwo2(size_t* secondStart);

@@ -63,6 +63,53 @@ TEST(LayerDocumentLoad, DocumentThatCannotBeOpenedKeepsTheStack)
     EXPECT_EQ(view.getRenderMode(2), 6);
 }
 
+// An object, an image or random bytes picked by mistake are refused before
+// any of their bytes is read as a line: one box, and the stack is untouched.
+TEST(LayerDocumentLoad, FileWithAZeroByteIsRefusedAndKeepsTheStack)
+{
+    QTemporaryDir directory;
+    std::vector<uint8_t> noise(5000);
+    uint32_t state = 12345;
+    for (uint8_t& byte : noise) {
+        state = state * 1103515245u + 12345u;
+        byte = uint8_t(state >> 16);
+    }
+    noise[4000] = 0;
+    const std::string textBeforeZero = "{\r\n\tname Never\r\n}\r\n";
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        {"object.3ds", triangle3ds()},
+        {"noise.bin", noise},
+        {"zero.layer", std::vector<uint8_t>(textBeforeZero.begin(), textBeforeZero.end())},
+    };
+    cases[2].bytes.push_back(0);
+
+    ViewportProbe view;
+    view.addLayer("B");
+    view.addLayer("C");
+    view.setRenderMode(2, 6);
+    view.setSrcBlend(1, 3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = directory.filePath(c.name);
+        writeFileBytes(path, QByteArray(reinterpret_cast<const char*>(c.bytes.data()), qsizetype(c.bytes.size())));
+        MessageBoxWatcher boxes;
+        view.loadLayers(path);
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+        expectWarningOverView(boxes.boxes[0], view);
+        EXPECT_EQ(boxes.boxes[0].text, QString("File '%1' is not a layer document").arg(path));
+        EXPECT_EQ(view.layerCount, 3);
+        EXPECT_EQ(view.getLayerCount(), 3);
+        EXPECT_EQ(view.getName(0), "Layer 1");
+        EXPECT_EQ(view.getName(1), "B");
+        EXPECT_EQ(view.getSrcBlend(1), 3);
+        EXPECT_EQ(view.getName(2), "C");
+        EXPECT_EQ(view.getRenderMode(2), 6);
+    }
+}
+
 TEST(LayerDocumentLoad, UnknownKeysAreReportedOneBoxEach)
 {
     QTemporaryDir directory;

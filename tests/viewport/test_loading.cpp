@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "render/gl_headers.h"
+#include "tests/support/writer_3ds.h"
+#include "tests/support/writer_lwo2.h"
 #include "tests/support/writer_targa.h"
 #include "tests/viewport/fixture_objects.h"
 #include "tests/viewport/viewport_fixture.h"
@@ -86,13 +88,31 @@ TEST_F(LoadingTest, FailedLoadKeepsObjectNameCameraAndLayers)
     const unsigned int texture = before->materials->texture;
     const float centre[3] = {view.center[0], view.center[1], view.center[2]};
 
+    view.update();
+    const QImage shown = frame();
+
+    // Files no reader takes, and files from which not one vertex can be read.
+    Writer3ds materialOnly3ds;
+    materialOnly3ds.openScene().open(ID3DS_MATERIAL).stringChunk(ID3DS_MATERIAL_NAME, "Paint").close();
+    materialOnly3ds.open(ID3DS_NAMED_OBJECT).string("Empty").open(ID3DS_TRIANGLE_MESH).close().close();
+    materialOnly3ds.close().close();
+    const QString paths[] = {
+        writeFile("notes.txt", {'n', 'o', 't', ' ', 'a', 'n', ' ', 'o', 'b', 'j'}),
+        files.filePath("absent.3ds"),
+        writeFile("empty.3ds", {0x4D, 0x4D, 6, 0, 0, 0}),
+        writeFile("material-only.3ds", materialOnly3ds.bytes()),
+        writeFile("header.lwo", {'F', 'O', 'R', 'M', 0, 0, 0, 4, 'L', 'W', 'O', '2'}),
+        writeFile("layer-only.lwo", lwo2Form([](Lwo2Writer& w) { w.chunk("LAYR").end(); })),
+    };
     MessageBoxWatcher watcher;
-    EXPECT_EQ(view.loadObject(writeFile("notes.txt", {'n', 'o', 't', ' ', 'a', 'n', ' ', 'o', 'b', 'j'})), 0);
-    EXPECT_EQ(view.loadObject(files.filePath("absent.3ds")), 0);
-    ASSERT_EQ(watcher.boxes.size(), 2u);
+    for (const QString& path : paths)
+        EXPECT_EQ(view.loadObject(path), 0) << path.toStdString();
+    ASSERT_EQ(watcher.boxes.size(), std::size(paths));
     for (const MessageBoxWatcher::Box& box : watcher.boxes) {
         EXPECT_EQ(box.caption, "Error");
         EXPECT_EQ(box.text, "Unable to load file\nOnly 3DS and LWO2 are supported");
+        EXPECT_EQ(box.icon, QMessageBox::Critical);
+        EXPECT_EQ(box.parent, &view);
     }
     EXPECT_EQ(view.object, before);
     EXPECT_EQ(view.objectFileName, "triangle.3ds");
@@ -103,6 +123,49 @@ TEST_F(LoadingTest, FailedLoadKeepsObjectNameCameraAndLayers)
     EXPECT_EQ(view.center[2], centre[2]);
     EXPECT_EQ(view.getRenderMode(0), colorMode);
     EXPECT_TRUE(isLiveTexture(view, texture));
+    view.update();
+    EXPECT_EQ(frame(), shown);
+}
+
+// A file cut in the middle of its second mesh or layer shows what could be
+// read and says once that it is damaged; the whole file says nothing.
+TEST_F(LoadingTest, DamagedFileShowsWhatWasReadWithOneWarning)
+{
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> (*write)(size_t*);
+    };
+    const Case cases[] = {{"two.3ds", twoMeshes3ds}, {"two.lwo", twoLayersLwo2}};
+    view.setRenderMode(0, colorMode);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        size_t secondStart = 0;
+        std::vector<uint8_t> bytes = c.write(&secondStart);
+        const size_t whole = bytes.size();
+        bytes.resize(secondStart + (whole - secondStart) / 2);
+
+        MessageBoxWatcher watcher;
+        ASSERT_EQ(view.loadObject(writeFile(c.name, bytes)), 1);
+        ASSERT_EQ(watcher.boxes.size(), 1u);
+        const MessageBoxWatcher::Box& box = watcher.boxes[0];
+        EXPECT_EQ(box.caption, "Warning");
+        EXPECT_EQ(box.icon, QMessageBox::Warning);
+        EXPECT_EQ(box.parent, &view);
+        EXPECT_EQ(box.text, QString("File '%1' is damaged or cut short: what is shown is what could be read").arg(c.name));
+        EXPECT_EQ(view.objectFileName, c.name);
+        ASSERT_EQ(view.object->meshCount, 2);
+        EXPECT_EQ(view.object->meshes[0].faceCount, 1);
+        EXPECT_GT(view.object->meshes[1].vertexCount, 0);
+        EXPECT_LT(view.object->meshes[1].vertexCount, 100);
+        view.update();
+        EXPECT_TRUE(closeColour(frame().pixel(projectObjectPoint({10, 8, 0}).toPoint()), qRgb(191, 191, 191)));
+
+        MessageBoxWatcher quiet;
+        bytes = c.write(&secondStart);
+        ASSERT_EQ(view.loadObject(writeFile(c.name, bytes)), 1);
+        EXPECT_TRUE(quiet.boxes.empty());
+        EXPECT_EQ(view.object->meshes[1].vertexCount, 100);
+    }
 }
 
 TEST_F(LoadingTest, CameraIsFramedOnTheBoundingSphere)
