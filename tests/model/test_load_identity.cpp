@@ -17,15 +17,16 @@
 #include "tests/support/writer_3ds.h"
 #include "tests/support/writer_lwo2.h"
 
-// Every object a load builds, pinned down to the bit: counts and a digest of
-// every field (tests/support/object_checksum.h) for the real 3DS and LWO2
-// files of Debian's assimp-testmodels and for fixtures of every shape the
-// readers know, among them files cut short and the benchmark's objects. The
-// expected values were taken from the readers as they stood before their
-// loading was made faster; any change to what a load produces fails here.
-// Each file is loaded twice, the second time with every block the allocator
-// hands out filled with junk, so that a field left to fresh zeroed memory
-// shows up.
+// Every object a load builds, pinned down to the bit: counts, a digest of
+// every field (tests/support/object_checksum.h) and the report of a damaged
+// or cut-short file, for the real 3DS and LWO2 files of Debian's
+// assimp-testmodels and for fixtures of every shape the readers know, among
+// them files cut short and the benchmark's objects. The expected values were
+// taken from the readers as they stood before their loading was made faster
+// (the report from the first readers that gave it); any change to what a
+// load produces fails here. Each file is loaded twice, the second time with
+// every block the allocator hands out filled with junk, so that a field left
+// to fresh zeroed memory shows up.
 
 namespace fs = std::filesystem;
 
@@ -37,6 +38,7 @@ struct Expected {
     int faces;
     int vertexes;
     uint64_t checksum;
+    bool stoppedEarly;
 };
 
 // A small deterministic generator, so fixtures hold floats of every shape.
@@ -331,14 +333,16 @@ struct Loaded {
     int faces = 0;
     int vertexes = 0;
     uint64_t checksum = 0;
+    bool stoppedEarly = false;
 };
 
 Loaded load(const std::string& path)
 {
     Loaded loaded;
-    Object3D* object = loadObjectFile(path.c_str());
+    bool stoppedEarly = false;
+    Object3D* object = loadObjectFile(path.c_str(), &stoppedEarly);
     if (object) {
-        loaded = {true, object->meshCount, object->faceCount, object->vertexCount, objectChecksum(object)};
+        loaded = {true, object->meshCount, object->faceCount, object->vertexCount, objectChecksum(object), stoppedEarly};
         freeObject(object);
     }
     return loaded;
@@ -347,8 +351,8 @@ Loaded load(const std::string& path)
 std::string asRow(const std::string& name, const Loaded& loaded)
 {
     char row[512];
-    snprintf(row, sizeof row, "{\"%s\", %d, %d, %d, 0x%016" PRIx64 "ull},", name.c_str(), loaded.meshes,
-             loaded.faces, loaded.vertexes, loaded.checksum);
+    snprintf(row, sizeof row, "{\"%s\", %d, %d, %d, 0x%016" PRIx64 "ull, %s},", name.c_str(), loaded.meshes,
+             loaded.faces, loaded.vertexes, loaded.checksum, loaded.stoppedEarly ? "true" : "false");
     return row;
 }
 
@@ -368,7 +372,9 @@ void expectIdentical(const std::string& name, const std::string& path, const Exp
     EXPECT_EQ(first.faces, expected->faces) << name;
     EXPECT_EQ(first.vertexes, expected->vertexes) << name;
     EXPECT_EQ(first.checksum, expected->checksum) << "as loaded:\n    " << asRow(name, first);
+    EXPECT_EQ(first.stoppedEarly, expected->stoppedEarly) << name << ": the report of a damaged file";
     EXPECT_EQ(second.checksum, first.checksum) << name << ": a second load differs from the first";
+    EXPECT_EQ(second.stoppedEarly, first.stoppedEarly) << name;
 }
 
 const Expected* find(const std::vector<Expected>& table, const std::string& name)
@@ -380,103 +386,103 @@ const Expected* find(const std::vector<Expected>& table, const std::string& name
 }
 
 const std::vector<Expected> expectedFixtures = {
-    {"3DS every chunk", 2, 2, 4, 0x9baabe3134c18bbbull},
-    {"LWO2 every chunk", 2, 4, 8, 0xcb7314951fb286ebull},
-    {"3DS mixed", 4, 760, 804, 0x24b3fe441468158full},
-    {"LWO2 mixed", 5, 1377, 964, 0x0f8e14fca2d13c8dull},
-    {"3DS grid 10K", 1, 10000, 5289, 0xef88034245f4cc8cull},
-    {"LWO2 layer 10K", 1, 10000, 5376, 0xffe66f0da0c2076full},
-    {"3DS every chunk cut 1/7", 0, 0, 0, 0x65bc2302ced9383full},
-    {"3DS every chunk cut 2/7", 0, 0, 0, 0x63829e9143e7b618ull},
-    {"3DS every chunk cut 3/7", 0, 0, 0, 0xef9f516b1f78a2c6ull},
-    {"3DS every chunk cut 4/7", 1, 0, 1, 0xa702b45fcedf7be1ull},
-    {"3DS every chunk cut 5/7", 1, 0, 4, 0x28d8e50594eac77dull},
-    {"3DS every chunk cut 6/7", 1, 2, 4, 0x03d4d4b3f4c917bfull},
-    {"LWO2 every chunk cut 1/7", 0, 0, 0, 0x93b8fe2289cff0f4ull},
-    {"LWO2 every chunk cut 2/7", 0, 0, 0, 0xa32d0296c8c050f0ull},
-    {"LWO2 every chunk cut 3/7", 1, 0, 3, 0x6a3aa73c78b1d09full},
-    {"LWO2 every chunk cut 4/7", 1, 3, 5, 0xd08e50a6e8fba514ull},
-    {"LWO2 every chunk cut 5/7", 1, 3, 5, 0xb459c3a55fe5f074ull},
-    {"LWO2 every chunk cut 6/7", 2, 3, 6, 0xfeffb989a45a10c2ull},
-    {"3DS mixed cut 1/7", 1, 0, 214, 0x95be1566bff0ec21ull},
-    {"3DS mixed cut 2/7", 1, 0, 400, 0x312adae19d2d18fbull},
-    {"3DS mixed cut 3/7", 1, 133, 400, 0x4e51305a80a82b1full},
-    {"3DS mixed cut 4/7", 1, 492, 400, 0x2f75aff897db5ca1ull},
-    {"3DS mixed cut 5/7", 2, 698, 402, 0x2e6d5473222f13abull},
-    {"3DS mixed cut 6/7", 2, 698, 641, 0x8eee40973f6e0dc1ull},
-    {"LWO2 mixed cut 1/7", 2, 423, 404, 0x393543d2dfeff366ull},
-    {"LWO2 mixed cut 2/7", 2, 601, 404, 0x73d41228f4c8c67bull},
-    {"LWO2 mixed cut 3/7", 3, 601, 549, 0xf13ce1ef60f416f1ull},
-    {"LWO2 mixed cut 4/7", 3, 1001, 704, 0xc618400d3f1011bdull},
-    {"LWO2 mixed cut 5/7", 4, 1224, 904, 0x393830f4d0cb05e2ull},
-    {"LWO2 mixed cut 6/7", 4, 1301, 904, 0xd15a58b2038034adull},
-    {"3DS grid 10K cut 1/7", 1, 0, 2914, 0x34ea5658ff76b478ull},
-    {"3DS grid 10K cut 2/7", 1, 0, 5289, 0x87d56b1d62a066acull},
-    {"3DS grid 10K cut 3/7", 1, 0, 5289, 0x5df17908b38d293eull},
-    {"3DS grid 10K cut 4/7", 1, 4324, 5289, 0xf0bb9c0ff76426eeull},
-    {"3DS grid 10K cut 5/7", 1, 8717, 5289, 0x7c6a0fc6946f8f74ull},
-    {"3DS grid 10K cut 6/7", 1, 10000, 5289, 0xef88034245f4cc8cull},
-    {"LWO2 layer 10K cut 1/7", 1, 0, 3896, 0x92b04eae1befae07ull},
-    {"LWO2 layer 10K cut 2/7", 1, 0, 5376, 0xeede7323d573f339ull},
-    {"LWO2 layer 10K cut 3/7", 1, 2789, 5376, 0x60e402b518a7f42cull},
-    {"LWO2 layer 10K cut 4/7", 1, 8655, 5376, 0x999227ec67041245ull},
-    {"LWO2 layer 10K cut 5/7", 1, 10000, 5376, 0x26f1757464efd08aull},
-    {"LWO2 layer 10K cut 6/7", 1, 10000, 5376, 0xe1943f4ba4b432edull},
-    {"3DS grid 100K", 2, 100000, 50697, 0x7526f3fdb8b0d9bcull},
-    {"LWO2 layer 100K", 1, 100000, 50688, 0xfa1841871ab34172ull},
-    {"3DS grid 1M", 16, 1000000, 506067, 0x99a5a19215ee3212ull},
-    {"LWO2 layer 1M", 1, 1000000, 502272, 0xde7634b0fb9cc694ull},
-    {"LWO2 layers 1M", 8, 1000000, 504064, 0x2ef5a3e942588e9cull},
+    {"3DS every chunk", 2, 2, 4, 0x9baabe3134c18bbbull, false},
+    {"LWO2 every chunk", 2, 4, 8, 0xcb7314951fb286ebull, false},
+    {"3DS mixed", 4, 760, 804, 0x24b3fe441468158full, false},
+    {"LWO2 mixed", 5, 1377, 964, 0x0f8e14fca2d13c8dull, false},
+    {"3DS grid 10K", 1, 10000, 5289, 0xef88034245f4cc8cull, false},
+    {"LWO2 layer 10K", 1, 10000, 5376, 0xffe66f0da0c2076full, false},
+    {"3DS every chunk cut 1/7", 0, 0, 0, 0x65bc2302ced9383full, true},
+    {"3DS every chunk cut 2/7", 0, 0, 0, 0x63829e9143e7b618ull, true},
+    {"3DS every chunk cut 3/7", 0, 0, 0, 0xef9f516b1f78a2c6ull, true},
+    {"3DS every chunk cut 4/7", 1, 0, 1, 0xa702b45fcedf7be1ull, true},
+    {"3DS every chunk cut 5/7", 1, 0, 4, 0x28d8e50594eac77dull, true},
+    {"3DS every chunk cut 6/7", 1, 2, 4, 0x03d4d4b3f4c917bfull, true},
+    {"LWO2 every chunk cut 1/7", 0, 0, 0, 0x93b8fe2289cff0f4ull, true},
+    {"LWO2 every chunk cut 2/7", 0, 0, 0, 0xa32d0296c8c050f0ull, true},
+    {"LWO2 every chunk cut 3/7", 1, 0, 3, 0x6a3aa73c78b1d09full, true},
+    {"LWO2 every chunk cut 4/7", 1, 3, 5, 0xd08e50a6e8fba514ull, true},
+    {"LWO2 every chunk cut 5/7", 1, 3, 5, 0xb459c3a55fe5f074ull, true},
+    {"LWO2 every chunk cut 6/7", 2, 3, 6, 0xfeffb989a45a10c2ull, true},
+    {"3DS mixed cut 1/7", 1, 0, 214, 0x95be1566bff0ec21ull, true},
+    {"3DS mixed cut 2/7", 1, 0, 400, 0x312adae19d2d18fbull, true},
+    {"3DS mixed cut 3/7", 1, 133, 400, 0x4e51305a80a82b1full, true},
+    {"3DS mixed cut 4/7", 1, 492, 400, 0x2f75aff897db5ca1ull, true},
+    {"3DS mixed cut 5/7", 2, 698, 402, 0x2e6d5473222f13abull, true},
+    {"3DS mixed cut 6/7", 2, 698, 641, 0x8eee40973f6e0dc1ull, true},
+    {"LWO2 mixed cut 1/7", 2, 423, 404, 0x393543d2dfeff366ull, true},
+    {"LWO2 mixed cut 2/7", 2, 601, 404, 0x73d41228f4c8c67bull, true},
+    {"LWO2 mixed cut 3/7", 3, 601, 549, 0xf13ce1ef60f416f1ull, true},
+    {"LWO2 mixed cut 4/7", 3, 1001, 704, 0xc618400d3f1011bdull, true},
+    {"LWO2 mixed cut 5/7", 4, 1224, 904, 0x393830f4d0cb05e2ull, true},
+    {"LWO2 mixed cut 6/7", 4, 1301, 904, 0xd15a58b2038034adull, true},
+    {"3DS grid 10K cut 1/7", 1, 0, 2914, 0x34ea5658ff76b478ull, true},
+    {"3DS grid 10K cut 2/7", 1, 0, 5289, 0x87d56b1d62a066acull, true},
+    {"3DS grid 10K cut 3/7", 1, 0, 5289, 0x5df17908b38d293eull, true},
+    {"3DS grid 10K cut 4/7", 1, 4324, 5289, 0xf0bb9c0ff76426eeull, true},
+    {"3DS grid 10K cut 5/7", 1, 8717, 5289, 0x7c6a0fc6946f8f74ull, true},
+    {"3DS grid 10K cut 6/7", 1, 10000, 5289, 0xef88034245f4cc8cull, true},
+    {"LWO2 layer 10K cut 1/7", 1, 0, 3896, 0x92b04eae1befae07ull, true},
+    {"LWO2 layer 10K cut 2/7", 1, 0, 5376, 0xeede7323d573f339ull, true},
+    {"LWO2 layer 10K cut 3/7", 1, 2789, 5376, 0x60e402b518a7f42cull, true},
+    {"LWO2 layer 10K cut 4/7", 1, 8655, 5376, 0x999227ec67041245ull, true},
+    {"LWO2 layer 10K cut 5/7", 1, 10000, 5376, 0x26f1757464efd08aull, true},
+    {"LWO2 layer 10K cut 6/7", 1, 10000, 5376, 0xe1943f4ba4b432edull, true},
+    {"3DS grid 100K", 2, 100000, 50697, 0x7526f3fdb8b0d9bcull, false},
+    {"LWO2 layer 100K", 1, 100000, 50688, 0xfa1841871ab34172ull, false},
+    {"3DS grid 1M", 16, 1000000, 506067, 0x99a5a19215ee3212ull, false},
+    {"LWO2 layer 1M", 1, 1000000, 502272, 0xde7634b0fb9cc694ull, false},
+    {"LWO2 layers 1M", 8, 1000000, 504064, 0x2ef5a3e942588e9cull, false},
 };
 
 const fs::path modelRoot = "/usr/share/assimp/models";
 
 const std::vector<Expected> expectedRealFiles = {
-    {"3DS/CameraRollAnim.3ds", 2, 12, 26, 0xb73391a41449240dull},
-    {"3DS/CameraRollAnimWithChildObject.3ds", 3, 24, 52, 0xec484c3d9a9acb59ull},
-    {"3DS/RotatingCube.3DS", 1, 12, 26, 0x49722100589f3309ull},
-    {"3DS/TargetCameraAnim.3ds", 2, 12, 26, 0xb73391a41449240dull},
-    {"3DS/cube_with_diffuse_texture.3DS", 1, 12, 32, 0x2259a0ded691e3adull},
-    {"3DS/cube_with_specular_texture.3DS", 1, 12, 32, 0x3478790897d5bbe5ull},
-    {"3DS/cubes_with_alpha.3DS", 5, 60, 130, 0x00daec79c133981aull},
-    {"3DS/fels.3ds", 1, 768, 386, 0x815144bcff7c5e55ull},
-    {"3DS/test1.3ds", 9, 108, 288, 0x8503ae8885e8b1a9ull},
-    {"LWO/LWO2/MappingModes/earth_cylindrical_x.lwo", 1, 288, 266, 0x3eeb4b0f7a1c3edeull},
-    {"LWO/LWO2/MappingModes/earth_cylindrical_x_scale_222_wrap_21.lwo", 1, 288, 266, 0x3eeb4b0f7a1c3edeull},
-    {"LWO/LWO2/MappingModes/earth_cylindrical_y.lwo", 1, 288, 266, 0x3eeb4b0f7a1c3edeull},
-    {"LWO/LWO2/MappingModes/earth_cylindrical_y_scale_111.lwo", 1, 288, 266, 0x3eeb4b0f7a1c3edeull},
-    {"LWO/LWO2/MappingModes/earth_cylindrical_y_scale_111_wrap_21.lwo", 1, 288, 266, 0x3eeb4b0f7a1c3edeull},
-    {"LWO/LWO2/MappingModes/earth_cylindrical_z.lwo", 1, 288, 266, 0x3eeb4b0f7a1c3edeull},
-    {"LWO/LWO2/MappingModes/earth_planar_x.lwo", 1, 288, 266, 0x158644d8b33e013bull},
-    {"LWO/LWO2/MappingModes/earth_planar_y.lwo", 1, 288, 266, 0x158644d8b33e013bull},
-    {"LWO/LWO2/MappingModes/earth_planar_z.lwo", 1, 288, 266, 0x158644d8b33e013bull},
-    {"LWO/LWO2/MappingModes/earth_planar_z_scale_111.lwo", 1, 288, 266, 0x158644d8b33e013bull},
-    {"LWO/LWO2/MappingModes/earth_spherical_x.lwo", 1, 288, 266, 0x158644d8b33e013bull},
-    {"LWO/LWO2/MappingModes/earth_spherical_x_scale_222_wrap_22.lwo", 1, 288, 266, 0x158644d8b33e013bull},
-    {"LWO/LWO2/MappingModes/earth_spherical_y.lwo", 1, 288, 266, 0x158644d8b33e013bull},
-    {"LWO/LWO2/MappingModes/earth_spherical_z.lwo", 1, 288, 266, 0x158644d8b33e013bull},
-    {"LWO/LWO2/MappingModes/earth_spherical_z_wrap_22.lwo", 1, 288, 266, 0x158644d8b33e013bull},
-    {"LWO/LWO2/MappingModes/earth_uv_cylindrical_y.lwo", 1, 288, 266, 0xc38273d453f25c07ull},
-    {"LWO/LWO2/ModoExport_vertNormals.lwo", 1, 288, 266, 0xef3ca2fcbe2d3783ull},
-    {"LWO/LWO2/Subdivision.lwo", 1, 0, 26, 0xe02c36481b3dc470ull},
-    {"LWO/LWO2/UglyVertexColors.lwo", 1, 1735, 1628, 0xf717ec15ed47acc7ull},
-    {"LWO/LWO2/box_2uv_1unused.lwo", 1, 6, 8, 0x0607dfb7cda55c14ull},
-    {"LWO/LWO2/box_2vc_1unused.lwo", 1, 195, 218, 0xff0cb29328dd33d6ull},
-    {"LWO/LWO2/boxuv.lwo", 1, 6, 24, 0x185bd6b57a64dfb4ull},
-    {"LWO/LWO2/concave_polygon.lwo", 1, 1, 64, 0xa01bcab5e9f034b5ull},
-    {"LWO/LWO2/concave_self_intersecting.lwo", 1, 1, 14, 0x47d66e8413e43f1eull},
-    {"LWO/LWO2/hierarchy.lwo", 4, 306, 290, 0x545a063680d4b974ull},
-    {"LWO/LWO2/hierarchy_smoothed.lwo", 4, 306, 290, 0x545a063680d4b974ull},
-    {"LWO/LWO2/nonplanar_polygon.lwo", 1, 1, 18, 0x169b533e9e9f2eecull},
-    {"LWO/LWO2/shader_test/CellShader.lwo", 1, 12, 16, 0x0ad99a49b7b278bfull},
-    {"LWO/LWO2/shader_test/SuperCellShader.lwo", 1, 12, 16, 0x0ad99a49b7b278bfull},
-    {"LWO/LWO2/shader_test/fastFresnel.lwo", 1, 12, 16, 0x0ad99a49b7b278bfull},
-    {"LWO/LWO2/shader_test/realFresnel.lwo", 1, 12, 16, 0x0ad99a49b7b278bfull},
-    {"LWO/LWO2/sphere_with_gradient.lwo", 1, 288, 266, 0xeaa9b92506ef8e3bull},
-    {"LWO/LWO2/sphere_with_mat_gloss_10pc.lwo", 1, 288, 266, 0x33082beacf644c04ull},
-    {"LWO/LWO2/transparency.lwo", 1, 294, 274, 0x5948370b5b2594bdull},
-    {"LWO/LWO2/uvtest.lwo", 1, 16, 64, 0x9082b78969c0d7d8ull},
-    {"LWS/simple_cube.lwo", 1, 6, 8, 0xbced33387e04dd46ull},
+    {"3DS/CameraRollAnim.3ds", 2, 12, 26, 0xb73391a41449240dull, false},
+    {"3DS/CameraRollAnimWithChildObject.3ds", 3, 24, 52, 0xec484c3d9a9acb59ull, false},
+    {"3DS/RotatingCube.3DS", 1, 12, 26, 0x49722100589f3309ull, false},
+    {"3DS/TargetCameraAnim.3ds", 2, 12, 26, 0xb73391a41449240dull, false},
+    {"3DS/cube_with_diffuse_texture.3DS", 1, 12, 32, 0x2259a0ded691e3adull, false},
+    {"3DS/cube_with_specular_texture.3DS", 1, 12, 32, 0x3478790897d5bbe5ull, false},
+    {"3DS/cubes_with_alpha.3DS", 5, 60, 130, 0x00daec79c133981aull, false},
+    {"3DS/fels.3ds", 1, 768, 386, 0x815144bcff7c5e55ull, false},
+    {"3DS/test1.3ds", 9, 108, 288, 0x8503ae8885e8b1a9ull, false},
+    {"LWO/LWO2/MappingModes/earth_cylindrical_x.lwo", 1, 288, 266, 0x3eeb4b0f7a1c3edeull, false},
+    {"LWO/LWO2/MappingModes/earth_cylindrical_x_scale_222_wrap_21.lwo", 1, 288, 266, 0x3eeb4b0f7a1c3edeull, false},
+    {"LWO/LWO2/MappingModes/earth_cylindrical_y.lwo", 1, 288, 266, 0x3eeb4b0f7a1c3edeull, false},
+    {"LWO/LWO2/MappingModes/earth_cylindrical_y_scale_111.lwo", 1, 288, 266, 0x3eeb4b0f7a1c3edeull, false},
+    {"LWO/LWO2/MappingModes/earth_cylindrical_y_scale_111_wrap_21.lwo", 1, 288, 266, 0x3eeb4b0f7a1c3edeull, false},
+    {"LWO/LWO2/MappingModes/earth_cylindrical_z.lwo", 1, 288, 266, 0x3eeb4b0f7a1c3edeull, false},
+    {"LWO/LWO2/MappingModes/earth_planar_x.lwo", 1, 288, 266, 0x158644d8b33e013bull, false},
+    {"LWO/LWO2/MappingModes/earth_planar_y.lwo", 1, 288, 266, 0x158644d8b33e013bull, false},
+    {"LWO/LWO2/MappingModes/earth_planar_z.lwo", 1, 288, 266, 0x158644d8b33e013bull, false},
+    {"LWO/LWO2/MappingModes/earth_planar_z_scale_111.lwo", 1, 288, 266, 0x158644d8b33e013bull, false},
+    {"LWO/LWO2/MappingModes/earth_spherical_x.lwo", 1, 288, 266, 0x158644d8b33e013bull, false},
+    {"LWO/LWO2/MappingModes/earth_spherical_x_scale_222_wrap_22.lwo", 1, 288, 266, 0x158644d8b33e013bull, false},
+    {"LWO/LWO2/MappingModes/earth_spherical_y.lwo", 1, 288, 266, 0x158644d8b33e013bull, false},
+    {"LWO/LWO2/MappingModes/earth_spherical_z.lwo", 1, 288, 266, 0x158644d8b33e013bull, false},
+    {"LWO/LWO2/MappingModes/earth_spherical_z_wrap_22.lwo", 1, 288, 266, 0x158644d8b33e013bull, false},
+    {"LWO/LWO2/MappingModes/earth_uv_cylindrical_y.lwo", 1, 288, 266, 0xc38273d453f25c07ull, false},
+    {"LWO/LWO2/ModoExport_vertNormals.lwo", 1, 288, 266, 0xef3ca2fcbe2d3783ull, false},
+    {"LWO/LWO2/Subdivision.lwo", 1, 0, 26, 0xe02c36481b3dc470ull, false},
+    {"LWO/LWO2/UglyVertexColors.lwo", 1, 1735, 1628, 0xf717ec15ed47acc7ull, false},
+    {"LWO/LWO2/box_2uv_1unused.lwo", 1, 6, 8, 0x0607dfb7cda55c14ull, false},
+    {"LWO/LWO2/box_2vc_1unused.lwo", 1, 195, 218, 0xff0cb29328dd33d6ull, false},
+    {"LWO/LWO2/boxuv.lwo", 1, 6, 24, 0x185bd6b57a64dfb4ull, false},
+    {"LWO/LWO2/concave_polygon.lwo", 1, 1, 64, 0xa01bcab5e9f034b5ull, false},
+    {"LWO/LWO2/concave_self_intersecting.lwo", 1, 1, 14, 0x47d66e8413e43f1eull, false},
+    {"LWO/LWO2/hierarchy.lwo", 4, 306, 290, 0x545a063680d4b974ull, false},
+    {"LWO/LWO2/hierarchy_smoothed.lwo", 4, 306, 290, 0x545a063680d4b974ull, false},
+    {"LWO/LWO2/nonplanar_polygon.lwo", 1, 1, 18, 0x169b533e9e9f2eecull, false},
+    {"LWO/LWO2/shader_test/CellShader.lwo", 1, 12, 16, 0x0ad99a49b7b278bfull, false},
+    {"LWO/LWO2/shader_test/SuperCellShader.lwo", 1, 12, 16, 0x0ad99a49b7b278bfull, false},
+    {"LWO/LWO2/shader_test/fastFresnel.lwo", 1, 12, 16, 0x0ad99a49b7b278bfull, false},
+    {"LWO/LWO2/shader_test/realFresnel.lwo", 1, 12, 16, 0x0ad99a49b7b278bfull, false},
+    {"LWO/LWO2/sphere_with_gradient.lwo", 1, 288, 266, 0xeaa9b92506ef8e3bull, false},
+    {"LWO/LWO2/sphere_with_mat_gloss_10pc.lwo", 1, 288, 266, 0x33082beacf644c04ull, false},
+    {"LWO/LWO2/transparency.lwo", 1, 294, 274, 0x5948370b5b2594bdull, false},
+    {"LWO/LWO2/uvtest.lwo", 1, 16, 64, 0x9082b78969c0d7d8ull, false},
+    {"LWS/simple_cube.lwo", 1, 6, 8, 0xbced33387e04dd46ull, false},
 };
 
 void expectFixturesIdentical(const std::vector<Fixture>& list)
