@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "model/parallel_ranges.h"
 #include "model/vector3.h"
 
 // Unit normal of corners 0, 1, 2, or zero when they span no area.
@@ -47,34 +46,19 @@ void computeTangentFrame(const Vector3& p0, const Vector3& p1, const Vector3& p2
     tangentFrame(p0, p1, p2, u, v, tangent, binormal);
 }
 
-// Face normals depend on nothing but their face, so large meshes compute
-// them on several threads; the sums that follow keep their order.
-constexpr size_t facesPerThread = 32 * 1024;
-constexpr size_t vertexesPerThread = 32 * 1024;
-
-static void computeFaceNormals(Mesh& mesh)
-{
-    const Vertex* vertexes = mesh.vertexes;
-    Face* faces = mesh.faces;
-    forEachRange(size_t(mesh.faceCount), facesPerThread, [=](size_t begin, size_t end) {
-        for (size_t f = begin; f < end; f++)
-            if (faces[f].cornerCount >= 3)
-                faces[f].normal = faceNormal(faces[f], vertexes);
-    });
-}
-
-// One pass over a mesh's faces, in order: face normals summed into their
-// vertexes and, in a textured mesh, the tangent frame of each triangle stored
-// at its three vertexes (the last triangle that uses a vertex decides). The
-// frame in hand lives across meshes: a triangle whose texture coordinates
-// span no area takes the last frame that was found.
+// One pass over a mesh's faces: face normals summed into their vertexes and,
+// in a textured mesh, the tangent frame of each triangle stored at its three
+// vertexes (the last triangle that uses a vertex decides). The frame in hand
+// lives across meshes: a triangle whose texture coordinates span no area
+// takes the last frame that was found.
 static void sumFaceNormalsAndFrames(Mesh& mesh, bool textured, Vector3& tangent, Vector3& binormal)
 {
     Vertex* vertexes = mesh.vertexes;
     for (int f = 0; f < mesh.faceCount; f++) {
-        const Face& face = mesh.faces[f];
+        Face& face = mesh.faces[f];
         if (face.cornerCount < 3)
             continue;
+        face.normal = faceNormal(face, vertexes);
         for (int c = 0; c < face.cornerCount; c++) {
             Vertex& vertex = vertexes[face.corners[c].vertex];
             vertex.normal = add(vertex.normal, face.normal);
@@ -94,32 +78,30 @@ static void sumFaceNormalsAndFrames(Mesh& mesh, bool textured, Vector3& tangent,
     }
 }
 
-// Each used vertex's normal becomes the mean of its faces' normals and its
-// weight the reciprocal of its corner count; in a textured mesh the frames
-// become unit vectors. Every vertex on its own, so on several threads.
+// One pass over a mesh's vertexes: each used vertex's normal becomes the
+// mean of its faces' normals and its weight the reciprocal of its corner
+// count; in a textured mesh the frames become unit vectors.
 static void averageVertexes(Mesh& mesh, bool textured)
 {
-    Vertex* vertexes = mesh.vertexes;
-    forEachRange(size_t(mesh.vertexCount), vertexesPerThread, [=](size_t begin, size_t end) {
-        for (size_t i = begin; i < end; i++) {
-            Vertex& vertex = vertexes[i];
-            if (vertex.faceWeight != 0) {
-                float weight = 1 / vertex.faceWeight;
-                vertex.faceWeight = weight;
-                vertex.normal = scaled(vertex.normal, weight);
-            }
-            if (textured) {
-                makeUnit(vertex.tangent);
-                makeUnit(vertex.binormal);
-            }
+    for (int i = 0; i < mesh.vertexCount; i++) {
+        Vertex& vertex = mesh.vertexes[i];
+        if (vertex.faceWeight != 0) {
+            float weight = 1 / vertex.faceWeight;
+            vertex.faceWeight = weight;
+            vertex.normal = scaled(vertex.normal, weight);
         }
-    });
+        if (textured) {
+            makeUnit(vertex.tangent);
+            makeUnit(vertex.binormal);
+        }
+    }
 }
 
 // The two steps (normals of every mesh, then frames of the textured meshes)
-// run here as one loop over the meshes. The result is the same: the vertex
-// fields are zero on entry, a mesh's frames depend on nothing the normals
-// write, and the frame in hand still meets the textured meshes in order.
+// run here as one loop over the meshes with one pass over the faces
+// and one over the vertexes each. The result is the same: the vertex fields
+// are zero on entry, a mesh's frames depend on nothing the normals write,
+// and the frame in hand still meets the textured meshes in order.
 void computeNormals(Object3D* object)
 {
     Vector3 tangent = {0, 0, 0};
@@ -127,7 +109,6 @@ void computeNormals(Object3D* object)
     for (int m = 0; m < object->meshCount; m++) {
         Mesh& mesh = object->meshes[m];
         bool textured = mesh.uvMapCount != 0;
-        computeFaceNormals(mesh);
         sumFaceNormalsAndFrames(mesh, textured, tangent, binormal);
         averageVertexes(mesh, textured);
     }
