@@ -167,6 +167,26 @@ void jitteredPoints(Lwo2Writer& w, int count, Jitter& jitter)
     w.end();
 }
 
+std::vector<std::vector<uint32_t>> gridTriangles(int count)
+{
+    std::vector<std::vector<uint32_t>> triangles;
+    for (int f = 0; f < count; f++)
+        triangles.push_back(gridTriangle(f));
+    return triangles;
+}
+
+// A per-polygon map with an entry for every corner of every step-th polygon
+// from the first on.
+void perPolygonMap(Lwo2Writer& w, const std::vector<std::vector<uint32_t>>& polygons, uint32_t first, uint32_t step,
+                   Jitter& jitter)
+{
+    w.chunk("VMAD").id4("TXUV").u2(2).s0("seam");
+    for (uint32_t f = first; f < polygons.size(); f += step)
+        for (uint32_t vertex : polygons[f])
+            w.vx(vertex).vx(f).f4(jitter.next(1.0f)).f4(jitter.next(1.0f));
+    w.end();
+}
+
 // Polygons of one to five corners, tags in and out of range, overlapping
 // per-vertex maps, per-polygon maps in polygon order, out of it and more of
 // them than one layer usually has, skipped map and polygon types, geometry
@@ -222,19 +242,12 @@ std::vector<uint8_t> mixedLwo2()
             w.vx(p).f4(jitter.next(1.0f)).f4(jitter.next(1.0f));
         w.vx(9000).f4(1).f4(1);
         w.end();
-        for (int map = 0; map < 2; map++) {
-            w.chunk("VMAD").id4("TXUV").u2(2).s0("seam");
-            for (uint32_t f = uint32_t(map); f < 600; f += 5)
-                for (uint32_t vertex : polygons[f])
-                    w.vx(vertex).vx(f).f4(jitter.next(1.0f)).f4(jitter.next(1.0f));
-            w.end();
-        }
+        for (uint32_t map = 0; map < 2; map++)
+            perPolygonMap(w, polygons, map, 5, jitter);
 
         w.chunk("LAYR").u2(1).end();
         jitteredPoints(w, 300, jitter);
-        polygons.clear();
-        for (int f = 0; f < 400; f++)
-            polygons.push_back(gridTriangle(f));
+        polygons = gridTriangles(400);
         w.faces(polygons);
         w.chunk("VMAP").id4("TXUV").u2(2).s0("uv");
         for (uint32_t p = 0; p < 300; p++)
@@ -250,26 +263,16 @@ std::vector<uint8_t> mixedLwo2()
         w.chunk("LAYR").u2(2).end();
         jitteredPoints(w, 200, jitter);
         w.chunk("POLS").id4("PTCH").u2(3).vx(0).vx(1).vx(2).end();
-        polygons.clear();
-        for (int f = 0; f < 300; f++)
-            polygons.push_back(gridTriangle(f));
+        polygons = gridTriangles(300);
         w.faces(polygons);
         w.chunk("VMAP").id4("WGHT").u2(1).s0("weight").vx(0).f4(1).end();
         w.chunk("VMAP").id4("TXUV").u2(3).s0("three").vx(0).f4(1).f4(1).f4(1).end();
-        for (int map = 0; map < 5; map++) {
-            w.chunk("VMAD").id4("TXUV").u2(2).s0("many");
-            for (uint32_t f = uint32_t(map); f < 300; f += 4)
-                for (uint32_t vertex : polygons[f])
-                    w.vx(vertex).vx(f).f4(jitter.next(1.0f)).f4(jitter.next(1.0f));
-            w.end();
-        }
+        for (uint32_t map = 0; map < 5; map++)
+            perPolygonMap(w, polygons, map, 4, jitter);
 
         w.chunk("LAYR").u2(3).end();
         jitteredPoints(w, 100, jitter);
-        polygons.clear();
-        for (int f = 0; f < 120; f++)
-            polygons.push_back(gridTriangle(f));
-        w.faces(polygons);
+        w.faces(gridTriangles(120));
         jitteredPoints(w, 60, jitter);
         w.polygonTags({{0, 1}, {1, 0}});
     });
