@@ -20,10 +20,10 @@
 namespace {
 
 constexpr size_t hugePage = size_t(2) << 20;
-// A block is backed by whole huge pages when that wastes at most a quarter
-// of it; smaller ones stay with calloc.
-constexpr size_t wasteShare = 4;
-constexpr size_t smallestLargeBlock = hugePage - hugePage / (wasteShare + 1);
+// A huge page costs about what half of it costs in small pages, so an
+// array's last partial huge page is taken whole from this much on, and
+// smaller arrays stay with calloc.
+constexpr size_t wholePageFrom = hugePage / 2;
 constexpr size_t pagesPerClearingThread = 2;
 
 }
@@ -33,10 +33,10 @@ void* allocateRecords(size_t count, size_t size)
     if (count == 0 || size == 0 || count > SIZE_MAX / size)
         return nullptr;
     size_t bytes = count * size;
-    if (bytes < smallestLargeBlock)
+    if (bytes < wholePageFrom)
         return calloc(count, size);
-    size_t whole = (bytes + hugePage - 1) & ~(hugePage - 1);
-    size_t block = whole - bytes <= bytes / wasteShare ? whole : bytes;
+    size_t tail = bytes % hugePage;
+    size_t block = tail >= wholePageFrom ? bytes - tail + hugePage : bytes;
     void* records = nullptr;
     if (posix_memalign(&records, hugePage, block) != 0)
         return nullptr;
