@@ -68,6 +68,15 @@ inline long lwoTell()
 // Moves to a file offset; past the end of the file the next read fails.
 void lwoSeek(long position);
 
+// Steps over count bytes: within the window without a call, else as lwoSeek.
+inline void skipLwoBytes(long count)
+{
+    if (lwoWindow.limit - lwoWindow.next >= count)
+        lwoWindow.next += count;
+    else
+        lwoSeek(lwoTell() + count);
+}
+
 // Bytes from the position to the end of the file.
 inline long lwoBytesLeft()
 {

@@ -200,7 +200,7 @@ static void readLwoVertexMap(uint32_t length, Mesh* mesh, int perPolygon)
     int count = countChunkItems(dataStart, length, [perPolygon] {
         if (!skipWholeVX() || (perPolygon && !skipWholeVX()) || lwoBytesLeft() < 2 * f4Size)
             return false;
-        lwoSeek(lwoTell() + 2 * f4Size);
+        skipLwoBytes(2 * f4Size);
         return true;
     });
     lwoSeek(firstEntry);
