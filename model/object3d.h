@@ -148,8 +148,9 @@ struct Object3D {
 
 // A zero-filled array of count records of the given size, released with
 // free() like any other block of the object; null when memory runs out or
-// the size overflows. Large arrays are backed by huge pages where the system
-// offers them and cleared by several threads (model/record_memory.cpp).
+// the size overflows. Large arrays are aligned to huge pages and backed by
+// them where the system offers them, and freed memory stays with the process
+// for the next load (model/record_memory.cpp).
 void* allocateRecords(size_t count, size_t size);
 
 template <typename Record>
