@@ -13,6 +13,11 @@ constexpr int pollMilliseconds = 10;
 constexpr int answeredDialogPatience = 3000;
 // A file dialog goes on setting itself up for a moment after it shows.
 constexpr int settleMilliseconds = 150;
+// A person types once the dialog has the keyboard focus, and so must the
+// robot: a file dialog puts the name of the file its list selects into the
+// name field whenever the field has no focus, over what was typed. On a busy
+// machine the X server gives a new window the focus only after a while.
+constexpr int focusPatience = 10000;
 }
 
 ModalRobot::ModalRobot()
@@ -74,6 +79,8 @@ void ModalRobot::poll()
         sinceSeen.start();
     }
     if (sinceSeen.elapsed() < settleMilliseconds)
+        return;
+    if (!modal->isActiveWindow() && sinceSeen.elapsed() < focusPatience)
         return;
     lastHandled = modal;
     sinceHandled.start();

@@ -27,11 +27,13 @@ void runAndClose(const std::function<void(XClient&, xcb_window_t)>& close)
     ASSERT_TRUE(QTest::qWaitFor([&] { return (window = x.findWindow(program.processId(), title)) != 0; },
                                 startMilliseconds));
 
-    bool ended = false;
-    for (int attempt = 0; attempt < exitMilliseconds / 1000 && !ended; attempt++) {
+    // The state, not what waitForFinished returns: that is false when the end
+    // was already seen while the closer waited for events.
+    for (int attempt = 0; attempt < exitMilliseconds / 1000 && program.state() != QProcess::NotRunning; attempt++) {
         close(x, window);
-        ended = program.waitForFinished(1000);
+        program.waitForFinished(1000);
     }
+    const bool ended = program.state() == QProcess::NotRunning;
     if (!ended) {
         program.kill();
         program.waitForFinished();

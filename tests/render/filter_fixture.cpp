@@ -73,7 +73,9 @@ void beginFilterLayer(const FilterLayer& layer)
 {
     glEnable(GL_BLEND);
     glBlendFunc(layer.src, layer.dst);
-    glColor4f(layer.red / 255, layer.green / 255, layer.blue / 255, layer.alpha / 255);
+    // Times 1/255 as a float, as the frame loop computes it, to the last bit.
+    const float byteToUnit = 1 / 255.0f;
+    glColor4f(layer.red * byteToUnit, layer.green * byteToUnit, layer.blue * byteToUnit, layer.alpha * byteToUnit);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
     beginScreenPass();

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "render/draw_geometry.h"
 #include "tests/render/draw_fixture.h"
@@ -105,6 +107,64 @@ TEST_F(GeometryTest, SphereIsADiscOfItsRadiusAtItsCentreAndKeepsTheMatrix)
     glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
     for (int i = 0; i < 16; i++)
         EXPECT_EQ(modelview[i], i % 5 == 0 ? 1 : 0) << i;
+}
+
+// Seen along its axis in line mode the sphere shows its slices as spokes and
+// its stacks as rings at the radius times sin(180 k / stacks degrees).
+TEST_F(GeometryTest, SphereHasTwentySlicesAndTwentyStacks)
+{
+    const double radius = 240;
+    const double pi = 3.14159265358979;
+    // Turned back against drawSphere's own quarter turn about x, so the axis
+    // points at the viewer.
+    glTranslatef(256, 256, 0);
+    glRotatef(-90, 1, 0, 0);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    glLineWidth(3);
+    drawSphere({{0, 0, 0}, float(radius)});
+    glLineWidth(1);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    const std::vector<uint8_t> frame = gl.readFrame();
+    auto litAt = [&](double distance, double angle) {
+        const long x = std::lround(256 + distance * std::cos(angle));
+        const long y = std::lround(256 + distance * std::sin(angle));
+        const uint8_t* p = &frame[(y * HeadlessGL::size + x) * 3];
+        return p[0] || p[1] || p[2];
+    };
+
+    // The spokes, where a circle at half the radius (clear of every ring) crosses them.
+    const int steps = 4096;
+    std::vector<bool> onCircle(steps);
+    for (int i = 0; i < steps; i++)
+        onCircle[i] = litAt(radius / 2, 2 * pi * i / steps);
+    const int dark = int(std::find(onCircle.begin(), onCircle.end(), false) - onCircle.begin());
+    ASSERT_LT(dark, steps);
+    // Counted from a dark sample, so that no spoke straddles the start.
+    auto litFromDark = [&](int i) { return onCircle[(dark + i) % steps]; };
+    std::vector<double> spokes;
+    int runStart = 0;
+    for (int i = 1; i <= steps; i++) {
+        if (litFromDark(i) && !litFromDark(i - 1))
+            runStart = i;
+        if (!litFromDark(i) && litFromDark(i - 1))
+            spokes.push_back(2 * pi * (dark + (runStart + i - 1) / 2.0) / steps);
+    }
+    ASSERT_EQ(spokes.size(), 20u);
+
+    // The rings met between two spokes from a quarter to three quarters of the
+    // radius: those at sin 18, 27, 36 and 45 degrees.
+    const double between = (spokes[0] + spokes[1]) / 2;
+    int rings = 0;
+    for (double d = radius / 4; d <= radius * 3 / 4; d += 0.25)
+        rings += litAt(d, between) && !litAt(d - 0.25, between);
+    EXPECT_EQ(rings, 4);
+
+    // The outline is the equator, twenty edges whose middles lie radius x cos 9 degrees out.
+    double outermost = 0;
+    for (double d = radius * 3 / 4; d <= radius + 8; d += 0.25)
+        if (litAt(d, between))
+            outermost = d;
+    EXPECT_NEAR(outermost, radius * std::cos(pi / 20), 2.5);
 }
 
 }
