@@ -268,7 +268,10 @@ Options parseOptions(int argc, char** argv)
             options.pauseSeconds = std::max(0.0, atof(argv[++i]));
         else if (arg == "--match" && i + 1 < argc)
             options.match = argv[++i];
-        else
+        else if (arg.rfind("-", 0) == 0) {
+            fprintf(stderr, "usage: %s [--samples N] [--pause SECONDS] [--match TEXT] [object files]\n", argv[0]);
+            exit(2);
+        } else
             options.files.push_back(arg);
     }
     return options;

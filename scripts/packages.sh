@@ -11,6 +11,7 @@ packages=(
     xvfb xauth libxcb1-dev libxcb-xtest0-dev
     locales
     assimp-testmodels assimp-utils libassimp-dev
+    glmark2-data s3d-data
 )
 
 missing=()

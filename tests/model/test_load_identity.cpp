@@ -14,13 +14,14 @@
 
 #include "model/load_object.h"
 #include "tests/support/object_checksum.h"
+#include "tests/support/packaged_models.h"
 #include "tests/support/writer_3ds.h"
 #include "tests/support/writer_lwo2.h"
 
 // Every object a load builds, pinned down to the bit: counts, a digest of
 // every field (tests/support/object_checksum.h) and the report of a damaged
-// or cut-short file, for the real 3DS and LWO2 files of Debian's
-// assimp-testmodels and for fixtures of every shape the readers know, among
+// or cut-short file, for the real 3DS and LWO2 files of Debian's packages
+// (tests/support/packaged_models.h) and for fixtures of every shape the readers know, among
 // them files cut short and the benchmark's objects. The expected values were
 // taken from the readers as they stood before their loading was made faster
 // (the report from the first readers that gave it); any change to what a
@@ -438,54 +439,106 @@ const std::vector<Expected> expectedFixtures = {
     {"LWO2 layers 1M", 8, 1000000, 504064, 0x2ef5a3e942588e9cull, false},
 };
 
-const fs::path modelRoot = "/usr/share/assimp/models";
-
 const std::vector<Expected> expectedRealFiles = {
-    {"3DS/CameraRollAnim.3ds", 2, 12, 26, 0xb73391a41449240dull, false},
-    {"3DS/CameraRollAnimWithChildObject.3ds", 3, 24, 52, 0xec484c3d9a9acb59ull, false},
-    {"3DS/RotatingCube.3DS", 1, 12, 26, 0x49722100589f3309ull, false},
-    {"3DS/TargetCameraAnim.3ds", 2, 12, 26, 0xb73391a41449240dull, false},
-    {"3DS/cube_with_diffuse_texture.3DS", 1, 12, 32, 0x2259a0ded691e3adull, false},
-    {"3DS/cube_with_specular_texture.3DS", 1, 12, 32, 0x3478790897d5bbe5ull, false},
-    {"3DS/cubes_with_alpha.3DS", 5, 60, 130, 0x00daec79c133981aull, false},
-    {"3DS/fels.3ds", 1, 768, 386, 0x815144bcff7c5e55ull, false},
-    {"3DS/test1.3ds", 9, 108, 288, 0x8503ae8885e8b1a9ull, false},
-    {"LWO/LWO2/MappingModes/earth_cylindrical_x.lwo", 1, 288, 266, 0x3eeb4b0f7a1c3edeull, false},
-    {"LWO/LWO2/MappingModes/earth_cylindrical_x_scale_222_wrap_21.lwo", 1, 288, 266, 0x3eeb4b0f7a1c3edeull, false},
-    {"LWO/LWO2/MappingModes/earth_cylindrical_y.lwo", 1, 288, 266, 0x3eeb4b0f7a1c3edeull, false},
-    {"LWO/LWO2/MappingModes/earth_cylindrical_y_scale_111.lwo", 1, 288, 266, 0x3eeb4b0f7a1c3edeull, false},
-    {"LWO/LWO2/MappingModes/earth_cylindrical_y_scale_111_wrap_21.lwo", 1, 288, 266, 0x3eeb4b0f7a1c3edeull, false},
-    {"LWO/LWO2/MappingModes/earth_cylindrical_z.lwo", 1, 288, 266, 0x3eeb4b0f7a1c3edeull, false},
-    {"LWO/LWO2/MappingModes/earth_planar_x.lwo", 1, 288, 266, 0x158644d8b33e013bull, false},
-    {"LWO/LWO2/MappingModes/earth_planar_y.lwo", 1, 288, 266, 0x158644d8b33e013bull, false},
-    {"LWO/LWO2/MappingModes/earth_planar_z.lwo", 1, 288, 266, 0x158644d8b33e013bull, false},
-    {"LWO/LWO2/MappingModes/earth_planar_z_scale_111.lwo", 1, 288, 266, 0x158644d8b33e013bull, false},
-    {"LWO/LWO2/MappingModes/earth_spherical_x.lwo", 1, 288, 266, 0x158644d8b33e013bull, false},
-    {"LWO/LWO2/MappingModes/earth_spherical_x_scale_222_wrap_22.lwo", 1, 288, 266, 0x158644d8b33e013bull, false},
-    {"LWO/LWO2/MappingModes/earth_spherical_y.lwo", 1, 288, 266, 0x158644d8b33e013bull, false},
-    {"LWO/LWO2/MappingModes/earth_spherical_z.lwo", 1, 288, 266, 0x158644d8b33e013bull, false},
-    {"LWO/LWO2/MappingModes/earth_spherical_z_wrap_22.lwo", 1, 288, 266, 0x158644d8b33e013bull, false},
-    {"LWO/LWO2/MappingModes/earth_uv_cylindrical_y.lwo", 1, 288, 266, 0xc38273d453f25c07ull, false},
-    {"LWO/LWO2/ModoExport_vertNormals.lwo", 1, 288, 266, 0xef3ca2fcbe2d3783ull, false},
-    {"LWO/LWO2/Subdivision.lwo", 1, 0, 26, 0xe02c36481b3dc470ull, false},
-    {"LWO/LWO2/UglyVertexColors.lwo", 1, 1735, 1628, 0xf717ec15ed47acc7ull, false},
-    {"LWO/LWO2/box_2uv_1unused.lwo", 1, 6, 8, 0x0607dfb7cda55c14ull, false},
-    {"LWO/LWO2/box_2vc_1unused.lwo", 1, 195, 218, 0xff0cb29328dd33d6ull, false},
-    {"LWO/LWO2/boxuv.lwo", 1, 6, 24, 0x185bd6b57a64dfb4ull, false},
-    {"LWO/LWO2/concave_polygon.lwo", 1, 1, 64, 0xa01bcab5e9f034b5ull, false},
-    {"LWO/LWO2/concave_self_intersecting.lwo", 1, 1, 14, 0x47d66e8413e43f1eull, false},
-    {"LWO/LWO2/hierarchy.lwo", 4, 306, 290, 0x545a063680d4b974ull, false},
-    {"LWO/LWO2/hierarchy_smoothed.lwo", 4, 306, 290, 0x545a063680d4b974ull, false},
-    {"LWO/LWO2/nonplanar_polygon.lwo", 1, 1, 18, 0x169b533e9e9f2eecull, false},
-    {"LWO/LWO2/shader_test/CellShader.lwo", 1, 12, 16, 0x0ad99a49b7b278bfull, false},
-    {"LWO/LWO2/shader_test/SuperCellShader.lwo", 1, 12, 16, 0x0ad99a49b7b278bfull, false},
-    {"LWO/LWO2/shader_test/fastFresnel.lwo", 1, 12, 16, 0x0ad99a49b7b278bfull, false},
-    {"LWO/LWO2/shader_test/realFresnel.lwo", 1, 12, 16, 0x0ad99a49b7b278bfull, false},
-    {"LWO/LWO2/sphere_with_gradient.lwo", 1, 288, 266, 0xeaa9b92506ef8e3bull, false},
-    {"LWO/LWO2/sphere_with_mat_gloss_10pc.lwo", 1, 288, 266, 0x33082beacf644c04ull, false},
-    {"LWO/LWO2/transparency.lwo", 1, 294, 274, 0x5948370b5b2594bdull, false},
-    {"LWO/LWO2/uvtest.lwo", 1, 16, 64, 0x9082b78969c0d7d8ull, false},
-    {"LWS/simple_cube.lwo", 1, 6, 8, 0xbced33387e04dd46ull, false},
+    {"assimp/models/3DS/CameraRollAnim.3ds", 2, 12, 26, 0xb73391a41449240dull, false},
+    {"assimp/models/3DS/CameraRollAnimWithChildObject.3ds", 3, 24, 52, 0xec484c3d9a9acb59ull, false},
+    {"assimp/models/3DS/RotatingCube.3DS", 1, 12, 26, 0x49722100589f3309ull, false},
+    {"assimp/models/3DS/TargetCameraAnim.3ds", 2, 12, 26, 0xb73391a41449240dull, false},
+    {"assimp/models/3DS/cube_with_diffuse_texture.3DS", 1, 12, 32, 0x2259a0ded691e3adull, false},
+    {"assimp/models/3DS/cube_with_specular_texture.3DS", 1, 12, 32, 0x3478790897d5bbe5ull, false},
+    {"assimp/models/3DS/cubes_with_alpha.3DS", 5, 60, 130, 0x00daec79c133981aull, false},
+    {"assimp/models/3DS/fels.3ds", 1, 768, 386, 0x815144bcff7c5e55ull, false},
+    {"assimp/models/3DS/test1.3ds", 9, 108, 288, 0x8503ae8885e8b1a9ull, false},
+    {"assimp/models/LWO/LWO2/MappingModes/earth_cylindrical_x.lwo", 1, 288, 266, 0x3eeb4b0f7a1c3edeull, false},
+    {"assimp/models/LWO/LWO2/MappingModes/earth_cylindrical_x_scale_222_wrap_21.lwo", 1, 288, 266, 0x3eeb4b0f7a1c3edeull, false},
+    {"assimp/models/LWO/LWO2/MappingModes/earth_cylindrical_y.lwo", 1, 288, 266, 0x3eeb4b0f7a1c3edeull, false},
+    {"assimp/models/LWO/LWO2/MappingModes/earth_cylindrical_y_scale_111.lwo", 1, 288, 266, 0x3eeb4b0f7a1c3edeull, false},
+    {"assimp/models/LWO/LWO2/MappingModes/earth_cylindrical_y_scale_111_wrap_21.lwo", 1, 288, 266, 0x3eeb4b0f7a1c3edeull, false},
+    {"assimp/models/LWO/LWO2/MappingModes/earth_cylindrical_z.lwo", 1, 288, 266, 0x3eeb4b0f7a1c3edeull, false},
+    {"assimp/models/LWO/LWO2/MappingModes/earth_planar_x.lwo", 1, 288, 266, 0x158644d8b33e013bull, false},
+    {"assimp/models/LWO/LWO2/MappingModes/earth_planar_y.lwo", 1, 288, 266, 0x158644d8b33e013bull, false},
+    {"assimp/models/LWO/LWO2/MappingModes/earth_planar_z.lwo", 1, 288, 266, 0x158644d8b33e013bull, false},
+    {"assimp/models/LWO/LWO2/MappingModes/earth_planar_z_scale_111.lwo", 1, 288, 266, 0x158644d8b33e013bull, false},
+    {"assimp/models/LWO/LWO2/MappingModes/earth_spherical_x.lwo", 1, 288, 266, 0x158644d8b33e013bull, false},
+    {"assimp/models/LWO/LWO2/MappingModes/earth_spherical_x_scale_222_wrap_22.lwo", 1, 288, 266, 0x158644d8b33e013bull, false},
+    {"assimp/models/LWO/LWO2/MappingModes/earth_spherical_y.lwo", 1, 288, 266, 0x158644d8b33e013bull, false},
+    {"assimp/models/LWO/LWO2/MappingModes/earth_spherical_z.lwo", 1, 288, 266, 0x158644d8b33e013bull, false},
+    {"assimp/models/LWO/LWO2/MappingModes/earth_spherical_z_wrap_22.lwo", 1, 288, 266, 0x158644d8b33e013bull, false},
+    {"assimp/models/LWO/LWO2/MappingModes/earth_uv_cylindrical_y.lwo", 1, 288, 266, 0xc38273d453f25c07ull, false},
+    {"assimp/models/LWO/LWO2/ModoExport_vertNormals.lwo", 1, 288, 266, 0xef3ca2fcbe2d3783ull, false},
+    {"assimp/models/LWO/LWO2/Subdivision.lwo", 1, 0, 26, 0xe02c36481b3dc470ull, false},
+    {"assimp/models/LWO/LWO2/UglyVertexColors.lwo", 1, 1735, 1628, 0xf717ec15ed47acc7ull, false},
+    {"assimp/models/LWO/LWO2/box_2uv_1unused.lwo", 1, 6, 8, 0x0607dfb7cda55c14ull, false},
+    {"assimp/models/LWO/LWO2/box_2vc_1unused.lwo", 1, 195, 218, 0xff0cb29328dd33d6ull, false},
+    {"assimp/models/LWO/LWO2/boxuv.lwo", 1, 6, 24, 0x185bd6b57a64dfb4ull, false},
+    {"assimp/models/LWO/LWO2/concave_polygon.lwo", 1, 1, 64, 0xa01bcab5e9f034b5ull, false},
+    {"assimp/models/LWO/LWO2/concave_self_intersecting.lwo", 1, 1, 14, 0x47d66e8413e43f1eull, false},
+    {"assimp/models/LWO/LWO2/hierarchy.lwo", 4, 306, 290, 0x545a063680d4b974ull, false},
+    {"assimp/models/LWO/LWO2/hierarchy_smoothed.lwo", 4, 306, 290, 0x545a063680d4b974ull, false},
+    {"assimp/models/LWO/LWO2/nonplanar_polygon.lwo", 1, 1, 18, 0x169b533e9e9f2eecull, false},
+    {"assimp/models/LWO/LWO2/shader_test/CellShader.lwo", 1, 12, 16, 0x0ad99a49b7b278bfull, false},
+    {"assimp/models/LWO/LWO2/shader_test/SuperCellShader.lwo", 1, 12, 16, 0x0ad99a49b7b278bfull, false},
+    {"assimp/models/LWO/LWO2/shader_test/fastFresnel.lwo", 1, 12, 16, 0x0ad99a49b7b278bfull, false},
+    {"assimp/models/LWO/LWO2/shader_test/realFresnel.lwo", 1, 12, 16, 0x0ad99a49b7b278bfull, false},
+    {"assimp/models/LWO/LWO2/sphere_with_gradient.lwo", 1, 288, 266, 0xeaa9b92506ef8e3bull, false},
+    {"assimp/models/LWO/LWO2/sphere_with_mat_gloss_10pc.lwo", 1, 288, 266, 0x33082beacf644c04ull, false},
+    {"assimp/models/LWO/LWO2/transparency.lwo", 1, 294, 274, 0x5948370b5b2594bdull, false},
+    {"assimp/models/LWO/LWO2/uvtest.lwo", 1, 16, 64, 0x9082b78969c0d7d8ull, false},
+    {"assimp/models/LWS/simple_cube.lwo", 1, 6, 8, 0xbced33387e04dd46ull, false},
+    {"glmark2/models/asteroid-high.3ds", 1, 48000, 24002, 0x75959105bcaa6dccull, false},
+    {"glmark2/models/asteroid-low.3ds", 1, 480, 262, 0x7ef42a0925734109ull, false},
+    {"glmark2/models/cat.3ds", 1, 14348, 7340, 0x9df0320df320dcc2ull, false},
+    {"glmark2/models/cube.3ds", 1, 12, 20, 0xe3e08454965ce037ull, false},
+    {"glmark2/models/horse.3ds", 1, 7172, 3582, 0x68a8a2383ebbdd43ull, false},
+    {"s3d/objs/abs.3ds", 1, 600, 302, 0x2ef9746ebde0ebe4ull, false},
+    {"s3d/objs/abs2.3ds", 1, 600, 302, 0xf1553f429264d3c3ull, false},
+    {"s3d/objs/accesspoint.3ds", 1, 60, 32, 0xe3d240be217577ebull, false},
+    {"s3d/objs/accesspoint_inet.3ds", 1, 3840, 1922, 0x3229b5d2a9ced6f5ull, false},
+    {"s3d/objs/arrow.3ds", 1, 90, 49, 0x9f5b16158246d374ull, false},
+    {"s3d/objs/arrow2.3ds", 2, 1048, 526, 0x6ce6d3575ce3ad2bull, false},
+    {"s3d/objs/big_p.3ds", 1, 42, 23, 0x6b85bf830e8f2a67ull, false},
+    {"s3d/objs/bigsphere.3ds", 1, 32512, 16258, 0xcd637ec10c48eb04ull, false},
+    {"s3d/objs/btn_close.3ds", 3, 56, 125, 0x8718c9924aa10dffull, false},
+    {"s3d/objs/btn_maximize.3ds", 2, 40, 96, 0x4ce997645bb9c10eull, false},
+    {"s3d/objs/btn_minimize.3ds", 2, 40, 96, 0x457b3a20f6a2b4c9ull, false},
+    {"s3d/objs/btn_rotate.3ds", 4, 120, 224, 0xe40bc641e34ae4f1ull, false},
+    {"s3d/objs/clock_bg.3ds", 1, 448, 226, 0x056a3203ad776fa7ull, false},
+    {"s3d/objs/comp.3ds", 1, 294, 151, 0x12e95e21fc619bf7ull, false},
+    {"s3d/objs/cube.3ds", 1, 12, 8, 0x6337b9fa5414fc2eull, false},
+    {"s3d/objs/cubey.3ds", 1, 44, 24, 0xc171aa8f964f7ceaull, false},
+    {"s3d/objs/cubeyholes.3ds", 1, 76, 40, 0xd2bfa7e899396bceull, false},
+    {"s3d/objs/dot.3ds", 1, 28, 16, 0x5071a687d20708c5ull, false},
+    {"s3d/objs/dotdot.3ds", 2, 56, 32, 0x0735b7305a110bd1ull, false},
+    {"s3d/objs/duno.3ds", 1, 388, 198, 0x8a5c73963fb4ded8ull, false},
+    {"s3d/objs/film.3ds", 3, 880, 436, 0x312473f45f0ae35eull, false},
+    {"s3d/objs/folder.3ds", 1, 28, 16, 0xdedd605fd8f4586cull, false},
+    {"s3d/objs/geometry.3ds", 5, 940, 478, 0xf84689257bcc3ad8ull, false},
+    {"s3d/objs/go_button.3ds", 1, 256, 140, 0x4c41c485214793faull, false},
+    {"s3d/objs/internet.3ds", 1, 60, 32, 0x1321d1fb33fff335ull, false},
+    {"s3d/objs/katze_body.3ds", 1, 366, 185, 0x058675b45d30d3d3ull, false},
+    {"s3d/objs/katze_leg.3ds", 1, 224, 114, 0x13ac48d91939bb40ull, false},
+    {"s3d/objs/katze_tail.3ds", 1, 224, 114, 0xe1a78c1398dd990bull, false},
+    {"s3d/objs/lil_p.3ds", 1, 42, 23, 0xabc4b453460c1a6cull, false},
+    {"s3d/objs/materials.3ds", 2, 16608, 8308, 0x4678fd99efe5ab48ull, false},
+    {"s3d/objs/meshnode.3ds", 1, 992, 512, 0x3e5064b5efa5ffe8ull, false},
+    {"s3d/objs/miu.3ds", 2, 9764, 4886, 0xf049e708ea5db688ull, false},
+    {"s3d/objs/new_sphere.3ds", 1, 320, 164, 0xb44fa777e88281f3ull, false},
+    {"s3d/objs/notes.3ds", 2, 576, 292, 0x29639059844e444bull, false},
+    {"s3d/objs/reset.3ds", 1, 60, 32, 0x19273542b257cb74ull, false},
+    {"s3d/objs/ringsystem.3ds", 1, 384, 192, 0x195f3749aa53cf3bull, false},
+    {"s3d/objs/rotate.3ds", 1, 192, 98, 0xfc5981bee178d62cull, false},
+    {"s3d/objs/s3d_sf_net.3ds", 1, 3420, 3452, 0x6bdc628f63032056ull, false},
+    {"s3d/objs/s3dstart.3ds", 2, 436, 224, 0x45b1e9696890d93eull, false},
+    {"s3d/objs/sec_p.3ds", 1, 42, 23, 0x63850e7616d1c37aull, false},
+    {"s3d/objs/snow_body.3ds", 1, 1108, 556, 0xf9e208c92a4d7a82ull, false},
+    {"s3d/objs/snow_foot.3ds", 1, 1008, 506, 0x78c97f7a92998aacull, false},
+    {"s3d/objs/snow_head.3ds", 1, 1054, 529, 0x9d5830eefd20d0d2ull, false},
+    {"s3d/objs/sphere.3ds", 1, 224, 114, 0xdccbdedad015a212ull, false},
+    {"s3d/objs/spikeybla.3ds", 1, 264, 134, 0x5104f45fc1b28684ull, false},
+    {"s3d/objs/star.3ds", 1, 120, 80, 0x37c72d461f035bc6ull, false},
+    {"s3d/objs/weirdball.3ds", 1, 2880, 1316, 0xc2bf2d239b4f9b97ull, false},
+    {"s3d/objs/wtf.3ds", 1, 45792, 22898, 0x1f84b1661bdb3e0eull, false},
+    {"s3d/objs/xyz.3ds", 6, 648, 348, 0x492ddf8a10229526ull, false},
 };
 
 void expectFixturesIdentical(const std::vector<Fixture>& list)
@@ -513,26 +566,22 @@ TEST(LoadIdentity, MillionFaceObjectsLoadExactlyAsBefore)
 // The same files the real-file test walks; every LWO2 and 3DS one has a row.
 TEST(LoadIdentity, RealFilesLoadExactlyAsBefore)
 {
-    if (!fs::is_directory(modelRoot))
-        GTEST_SKIP() << "assimp-testmodels not installed";
+    const std::vector<fs::path> models = packagedModels();
+    if (models.empty())
+        GTEST_SKIP() << "assimp-testmodels, glmark2-data and s3d-data not installed";
     int checked = 0;
-    for (const auto& entry : fs::recursive_directory_iterator(modelRoot)) {
-        std::string extension = entry.path().extension().string();
-        std::transform(extension.begin(), extension.end(), extension.begin(),
-                       [](unsigned char c) { return char(tolower(c)); });
-        if (!entry.is_regular_file() || (extension != ".3ds" && extension != ".lwo"))
-            continue;
-        std::string name = fs::relative(entry.path(), modelRoot).string();
+    for (const fs::path& model : models) {
+        std::string name = packagedModelName(model);
         SCOPED_TRACE(name);
         const Expected* expected = find(expectedRealFiles, name);
-        Object3D* object = loadObjectFile(entry.path().c_str());
+        Object3D* object = loadObjectFile(model.c_str());
         bool read = object != nullptr;
         freeObject(object);
         if (!read) {
             EXPECT_EQ(expected, nullptr) << name << " no longer loads";
             continue;
         }
-        expectIdentical(name, entry.path().string(), expected);
+        expectIdentical(name, model.string(), expected);
         checked++;
     }
     EXPECT_EQ(size_t(checked), expectedRealFiles.size()) << "a file with a row is missing";

@@ -12,33 +12,17 @@
 #include <vector>
 
 #include "model/load_object.h"
+#include "tests/support/packaged_models.h"
 
-// Every 3DS and LightWave model that Debian's assimp-testmodels installs: the
-// LWO2 and 3DS ones load and keep the invariants, with the faces, distinct
-// points, materials, texture file names and presence of texture coordinates
-// that the peer reader assimp finds; the others are refused.
+// Every 3DS and LightWave model of the Debian packages that
+// tests/support/packaged_models.h names: the LWO2 and 3DS ones load whole
+// and keep the invariants, with the faces, distinct points, materials,
+// texture file names and presence of texture coordinates that the peer
+// reader assimp finds; the others are refused.
 
 namespace fs = std::filesystem;
 
 namespace {
-
-const fs::path modelRoot = "/usr/share/assimp/models";
-
-std::vector<fs::path> realModels()
-{
-    std::vector<fs::path> paths;
-    if (!fs::is_directory(modelRoot))
-        return paths;
-    for (const auto& entry : fs::recursive_directory_iterator(modelRoot)) {
-        std::string extension = entry.path().extension().string();
-        for (char& c : extension)
-            c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
-        if (entry.is_regular_file() && (extension == ".3ds" || extension == ".lwo"))
-            paths.push_back(entry.path());
-    }
-    std::sort(paths.begin(), paths.end());
-    return paths;
-}
 
 std::string formTypeOf(const fs::path& path)
 {
@@ -224,9 +208,9 @@ TEST_P(RealModel, LoadsLikeThePeerReader)
     freeObject(object);
 }
 
-INSTANTIATE_TEST_SUITE_P(AssimpTestModels, RealModel, ::testing::ValuesIn(realModels()),
+INSTANTIATE_TEST_SUITE_P(Packaged, RealModel, ::testing::ValuesIn(packagedModels()),
                          [](const ::testing::TestParamInfo<fs::path>& model) {
-                             std::string name = fs::relative(model.param, modelRoot).string();
+                             std::string name = packagedModelName(model.param);
                              for (char& c : name)
                                  if (!isalnum(static_cast<unsigned char>(c)))
                                      c = '_';
