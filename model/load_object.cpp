@@ -7,10 +7,12 @@
 #include "model/reader_3ds.h"
 #include "model/reader_lwo2.h"
 
-Object3D* loadObjectFile(const char* path, bool* stoppedEarly)
+Object3D* loadObjectFile(const char* path, bool* stoppedEarly, bool* outOfMemory)
 {
     if (stoppedEarly)
         *stoppedEarly = false;
+    if (outOfMemory)
+        *outOfMemory = false;
     FILE* file = fopen(path, "rb");
     if (!file)
         return nullptr;

@@ -6,8 +6,9 @@
 // runs the processing after loading. Null when the file cannot be opened or no
 // reader accepts it. Release the result with freeObject. *stoppedEarly, when
 // given, tells whether the reader met a damaged or cut-short file and the
-// object holds only what could be read.
-Object3D* loadObjectFile(const char* path, bool* stoppedEarly = nullptr);
+// object holds only what could be read; *outOfMemory, whether an allocation
+// failed, so that the object (or null) holds only what fitted.
+Object3D* loadObjectFile(const char* path, bool* stoppedEarly = nullptr, bool* outOfMemory = nullptr);
 
 // Normals and tangent frames, the transparent split, boxes, spheres, counts
 // and flags, in the order each step needs; loading runs it on every object.
