@@ -7,17 +7,15 @@ namespace {
 
 enum class TextureStep { skip, drawBound, bindThenDraw };
 
+// Only a face with a loaded image is textured: one without a material, or
+// whose image failed to load, would otherwise wear whatever an earlier layer
+// or filter left bound.
 TextureStep textureStep(const Face& face, int boundTexture)
 {
     const Material* material = face.material;
-    if (!material)
-        return TextureStep::drawBound;
-    if (material->texture != 0)
-        return static_cast<int>(material->texture) != boundTexture ? TextureStep::bindThenDraw
-                                                                    : TextureStep::drawBound;
-    // Texture 0 with a file name means the image failed to load; that face
-    // still shows, with whatever is bound.
-    return material->textureFile ? TextureStep::drawBound : TextureStep::skip;
+    if (!material || material->texture == 0)
+        return TextureStep::skip;
+    return static_cast<int>(material->texture) != boundTexture ? TextureStep::bindThenDraw : TextureStep::drawBound;
 }
 
 void bindFaceTexture(const Face& face, int& boundTexture)

@@ -12,9 +12,9 @@
 constexpr int noTextureBound = 99999;
 
 // The meshes that have texture coordinates, each face with its material's
-// texture. A face whose material has no image is skipped; a face without a
-// material, or whose image failed to load, takes the texture bound at the
-// time. The last texture bound stays bound.
+// texture. A face without a material, whose material has no image or whose
+// image failed to load is skipped: it shows what the layers below drew. The
+// last texture bound stays bound.
 void drawTextured(const Object3D* object);
 
 // boundTexture is the texture this call of drawTextured bound last; a texture

@@ -107,7 +107,9 @@ TEST_F(TexturedFrame, SamplesTheMaterialTextureAtTheCornersUv)
 // The same faces through the triangle batch and, with a quad added, per polygon.
 class FaceSelectionTest : public TexturedFrame, public ::testing::WithParamInterface<bool> {};
 
-TEST_P(FaceSelectionTest, SkipsImagelessMaterialsAndDrawsTheRestWithTheBoundTexture)
+// Only faces with a loaded image are drawn: the texture bound before the call
+// (green here) shows on none of them.
+TEST_P(FaceSelectionTest, DrawsOnlyFacesWithALoadedImage)
 {
     const bool withQuad = GetParam();
     MaterialSpec textured{"red", {}, {}, {}, 1, 0, makeTexture({red})};
@@ -133,7 +135,7 @@ TEST_P(FaceSelectionTest, SkipsImagelessMaterialsAndDrawsTheRestWithTheBoundText
     glBindTexture(GL_TEXTURE_2D, makeTexture({green}));
     drawTextured(object);
 
-    const Rgb expected[] = {green, green, red, black, red, red};
+    const Rgb expected[] = {black, black, red, black, black, black};
     for (int i = 0; i < 6; i++)
         EXPECT_TRUE(near(face(i), expected[i])) << "face " << i;
     if (withQuad) {
