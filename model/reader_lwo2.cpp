@@ -268,6 +268,9 @@ static void readChunk(LwoRead& read, uint32_t id, uint32_t length)
 static void readChunks(LwoRead& read, long formEnd)
 {
     for (;;) {
+        // A form that ends with the file is whole, even without a chunk.
+        if (lwoTell() >= formEnd && lwoBytesLeft() == 0)
+            return;
         uint32_t id = readU4();
         uint32_t length = readU4();
         if (lwoReadEnded())

@@ -119,6 +119,9 @@ protected:
     // Reads the images the object's materials name from the directory and
     // makes them textures; a missing one gives a warning and no texture.
     void loadMaterialTextures(Object3D* loaded, const QString& directory);
+    // Shows the warning that the object just loaded is only part of a damaged
+    // file, after drawing it; nothing when a later load replaced it.
+    void showDamagedFileWarning();
     // Centre, rotation, distance, scaling factor and zoom step for the object.
     void frameCamera(const Object3D* loaded);
     // Textures cannot be made before the widget has its context: images
@@ -167,6 +170,8 @@ protected:
         Material* material;
         QImage image;
     };
+    // The damaged-file warning of the last load, until it is shown.
+    QString damagedFileWarning;
     // Material images of an object loaded before the context existed.
     std::vector<DeferredTexture> deferredMaterialTextures;
     // The framebuffer holds an immediate frame that Qt has yet to show: its

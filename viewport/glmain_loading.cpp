@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QUrl>
 #include <cmath>
 
@@ -21,6 +22,21 @@ namespace {
 
 const float degreesToRadians = 0.017453292f;
 
+// Why a read shows nothing, for the error box; empty when the object is shown.
+QString refusalText(const Object3D* loaded, bool stoppedEarly, bool outOfMemory, const QString& fileName)
+{
+    // Part of an object that did not fit is not shown as if it were whole.
+    if (outOfMemory)
+        return QStringLiteral("Not enough memory to load '%1'").arg(fileName);
+    if (!loaded)
+        return QStringLiteral("Unable to load file\nOnly 3DS and LWO2 are supported");
+    if (loaded->vertexCount == 0)
+        return (stoppedEarly ? QStringLiteral("File '%1' is damaged or cut short: nothing could be read")
+                             : QStringLiteral("File '%1' holds no vertex: there is nothing to show"))
+            .arg(fileName);
+    return {};
+}
+
 }
 
 int GLMain::loadObject(QString s)
@@ -31,12 +47,12 @@ int GLMain::loadObject(QString s)
 
     // The file system's encoding, so that any path the dialog or a drop gives opens.
     bool stoppedEarly = false;
-    Object3D* loaded = loadObjectFile(QFile::encodeName(s).constData(), &stoppedEarly);
-    // A file without a single readable vertex shows nothing: it is no object.
-    if (!loaded || loaded->vertexCount == 0) {
+    bool outOfMemory = false;
+    Object3D* loaded = loadObjectFile(QFile::encodeName(s).constData(), &stoppedEarly, &outOfMemory);
+    const QString refusal = refusalText(loaded, stoppedEarly, outOfMemory, fileName);
+    if (!refusal.isEmpty()) {
         freeObject(loaded);
-        QMessageBox::critical(this, QStringLiteral("Error"),
-                              QStringLiteral("Unable to load file\nOnly 3DS and LWO2 are supported"));
+        QMessageBox::critical(this, QStringLiteral("Error"), refusal);
         return 0;
     }
     loadMaterialTextures(loaded, directory);
@@ -46,12 +62,26 @@ int GLMain::loadObject(QString s)
     freeObject(object);
     object = loaded;
     objectFileName = fileName;
-    // Part of a damaged file is shown, so the user must not take it for the whole.
-    if (stoppedEarly)
-        QMessageBox::warning(this, QStringLiteral("Warning"),
-                             QStringLiteral("File '%1' is damaged or cut short: what is shown is what could be read")
-                                 .arg(fileName));
+    // Part of a damaged file is shown, so the user must not take it for the
+    // whole; the warning waits until the caller has shown the new object.
+    damagedFileWarning.clear();
+    if (stoppedEarly) {
+        damagedFileWarning =
+            QStringLiteral("File '%1' is damaged or cut short: what is shown is what could be read").arg(fileName);
+        QTimer::singleShot(0, this, &GLMain::showDamagedFileWarning);
+    }
     return 1;
+}
+
+void GLMain::showDamagedFileWarning()
+{
+    if (damagedFileWarning.isEmpty())
+        return;
+    const QString text = damagedFileWarning;
+    damagedFileWarning.clear();
+    // The object the warning speaks of is drawn behind it, whoever called the load.
+    repaintNow();
+    QMessageBox::warning(this, QStringLiteral("Warning"), text);
 }
 
 void GLMain::loadMaterialTextures(Object3D* loaded, const QString& directory)

@@ -89,9 +89,11 @@ TEST(Lwo2Reader, AcceptsOnlyLwo2Forms)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ObjectPtr object = readLwo2Bytes(c.bytes);
+        bool stoppedEarly = true;
+        ObjectPtr object = readLwo2Bytes(c.bytes, &stoppedEarly);
         EXPECT_EQ(object != nullptr, c.accepted);
         if (object) {
+            EXPECT_FALSE(stoppedEarly) << "a form without chunks that ends with the file is whole";
             EXPECT_EQ(object->format, ObjectFormatLwo2);
             EXPECT_EQ(object->meshCount, 0);
             EXPECT_EQ(object->meshes, nullptr);

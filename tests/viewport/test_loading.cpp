@@ -91,28 +91,45 @@ TEST_F(LoadingTest, FailedLoadKeepsObjectNameCameraAndLayers)
     view.update();
     const QImage shown = frame();
 
-    // Files no reader takes, and files from which not one vertex can be read.
+    // Files no reader takes, whole files without a vertex and files cut
+    // short before their first vertex, each refused with its reason.
     Writer3ds materialOnly3ds;
     materialOnly3ds.openScene().open(ID3DS_MATERIAL).stringChunk(ID3DS_MATERIAL_NAME, "Paint").close();
     materialOnly3ds.open(ID3DS_NAMED_OBJECT).string("Empty").open(ID3DS_TRIANGLE_MESH).close().close();
     materialOnly3ds.close().close();
-    const QString paths[] = {
-        writeFile("notes.txt", {'n', 'o', 't', ' ', 'a', 'n', ' ', 'o', 'b', 'j'}),
-        files.filePath("absent.3ds"),
-        writeFile("empty.3ds", {0x4D, 0x4D, 6, 0, 0, 0}),
-        writeFile("material-only.3ds", materialOnly3ds.bytes()),
-        writeFile("header.lwo", {'F', 'O', 'R', 'M', 0, 0, 0, 4, 'L', 'W', 'O', '2'}),
-        writeFile("layer-only.lwo", lwo2Form([](Lwo2Writer& w) { w.chunk("LAYR").end(); })),
+    size_t secondStart;
+    std::vector<uint8_t> cut3ds = twoMeshes3ds(&secondStart);
+    cut3ds.resize(40);
+    std::vector<uint8_t> cutLwo2 = twoLayersLwo2(&secondStart);
+    cutLwo2.resize(24);
+    const QString unknown = "Unable to load file\nOnly 3DS and LWO2 are supported";
+    const QString noVertex = "File '%1' holds no vertex: there is nothing to show";
+    const QString nothingRead = "File '%1' is damaged or cut short: nothing could be read";
+    const struct {
+        QString path;
+        QString text;
+    } cases[] = {
+        {writeFile("notes.txt", {'n', 'o', 't', ' ', 'a', 'n', ' ', 'o', 'b', 'j'}), unknown},
+        {files.filePath("absent.3ds"), unknown},
+        {writeFile("empty.3ds", {0x4D, 0x4D, 6, 0, 0, 0}), noVertex.arg("empty.3ds")},
+        {writeFile("material-only.3ds", materialOnly3ds.bytes()), noVertex.arg("material-only.3ds")},
+        {writeFile("header.lwo", {'F', 'O', 'R', 'M', 0, 0, 0, 4, 'L', 'W', 'O', '2'}), noVertex.arg("header.lwo")},
+        {writeFile("layer-only.lwo", lwo2Form([](Lwo2Writer& w) { w.chunk("LAYR").end(); })),
+         noVertex.arg("layer-only.lwo")},
+        {writeFile("cut.3ds", cut3ds), nothingRead.arg("cut.3ds")},
+        {writeFile("cut.lwo", cutLwo2), nothingRead.arg("cut.lwo")},
     };
-    MessageBoxWatcher watcher;
-    for (const QString& path : paths)
-        EXPECT_EQ(view.loadObject(path), 0) << path.toStdString();
-    ASSERT_EQ(watcher.boxes.size(), std::size(paths));
-    for (const MessageBoxWatcher::Box& box : watcher.boxes) {
+    for (const auto& c : cases) {
+        MessageBoxWatcher watcher;
+        EXPECT_EQ(view.loadObject(c.path), 0) << c.path.toStdString();
+        QTest::qWait(20);
+        ASSERT_EQ(watcher.boxes.size(), 1u) << c.path.toStdString();
+        const MessageBoxWatcher::Box& box = watcher.boxes[0];
         EXPECT_EQ(box.caption, "Error");
-        EXPECT_EQ(box.text, "Unable to load file\nOnly 3DS and LWO2 are supported");
+        EXPECT_EQ(box.text.toStdString(), c.text.toStdString());
         EXPECT_EQ(box.icon, QMessageBox::Critical);
         EXPECT_EQ(box.parent, &view);
+        EXPECT_EQ(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     }
     EXPECT_EQ(view.object, before);
     EXPECT_EQ(view.objectFileName, "triangle.3ds");
@@ -128,7 +145,8 @@ TEST_F(LoadingTest, FailedLoadKeepsObjectNameCameraAndLayers)
 }
 
 // A file cut in the middle of its second mesh or layer shows what could be
-// read and says once that it is damaged; the whole file says nothing.
+// read and says once that it is damaged, over the new object; the whole file
+// says nothing.
 TEST_F(LoadingTest, DamagedFileShowsWhatWasReadWithOneWarning)
 {
     struct Case {
@@ -144,8 +162,13 @@ TEST_F(LoadingTest, DamagedFileShowsWhatWasReadWithOneWarning)
         const size_t whole = bytes.size();
         bytes.resize(secondStart + (whole - secondStart) / 2);
 
-        MessageBoxWatcher watcher;
+        view.update();
+        const QImage before = frame();
+        QImage underTheBox;
+        MessageBoxWatcher watcher([&] { underTheBox = frame(); });
         ASSERT_EQ(view.loadObject(writeFile(c.name, bytes)), 1);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !watcher.boxes.empty(); }));
+        QTest::qWait(20);
         ASSERT_EQ(watcher.boxes.size(), 1u);
         const MessageBoxWatcher::Box& box = watcher.boxes[0];
         EXPECT_EQ(box.caption, "Warning");
@@ -159,10 +182,13 @@ TEST_F(LoadingTest, DamagedFileShowsWhatWasReadWithOneWarning)
         EXPECT_LT(view.object->meshes[1].vertexCount, 100);
         view.update();
         EXPECT_TRUE(closeColour(frame().pixel(projectObjectPoint({10, 8, 0}).toPoint()), qRgb(191, 191, 191)));
+        EXPECT_NE(frame(), before);
+        EXPECT_EQ(underTheBox, frame()) << "the box stands over the object it speaks of";
 
         MessageBoxWatcher quiet;
         bytes = c.write(&secondStart);
         ASSERT_EQ(view.loadObject(writeFile(c.name, bytes)), 1);
+        QTest::qWait(20);
         EXPECT_TRUE(quiet.boxes.empty());
         EXPECT_EQ(view.object->meshes[1].vertexCount, 100);
     }
