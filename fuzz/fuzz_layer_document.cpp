@@ -4,6 +4,7 @@
 
 #include "tests/document/document_record.h"
 #include "viewport/document/engine_export.h"
+#include "viewport/document/foreign_text.h"
 #include "viewport/document/layer_document_writer.h"
 
 namespace {
@@ -45,6 +46,8 @@ public:
         }
     }
 
+    const RecordingHooks& asked() const { return recording; }
+
 private:
     RecordingHooks recording;
     DocumentRecord* records;
@@ -54,7 +57,8 @@ private:
 }
 
 // Reads arbitrary bytes as a layer document into a stack of 32 layers in
-// use, then writes the document and both export files from the result.
+// use, then writes the document and both export files from the result. A
+// text judged foreign must read as nothing but unknown keys.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FILE* file = size ? fmemopen(const_cast<uint8_t*>(data), size, "rb") : tmpfile();
@@ -63,9 +67,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     DocumentRecord records[32];
     int count = 32;
     CheckingHooks hooks(records, count);
+    const bool foreign = isForeignText(file);
     count = readLayerDocument(file, records, hooks);
     fclose(file);
     if (count < 1 || count > 32)
+        std::abort();
+    const RecordingHooks& asked = hooks.asked();
+    if (foreign && (count != 1 || asked.resets != std::vector<int>{0} || asked.unknownKeys.empty()
+                    || !asked.textures.empty()))
         std::abort();
     hooks.check();
     writeLayerDocument(records, count);

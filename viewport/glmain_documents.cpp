@@ -9,6 +9,7 @@
 #include <QSaveFile>
 
 #include "viewport/document/engine_export.h"
+#include "viewport/document/foreign_text.h"
 #include "viewport/document/layer_document_reader.h"
 #include "viewport/document/layer_document_writer.h"
 #include "viewport/document/zero_byte.h"
@@ -74,9 +75,9 @@ private:
 
 }
 
-// A document that cannot be opened, or a file that is no document at all,
-// leaves the stack as it is, so nothing of the user's work is lost; the
-// serial then still names every layer.
+// A document that cannot be opened, or a file that is no document at all
+// (binary, or text without a block or keyword), leaves the stack as it is, so
+// nothing of the user's work is lost; the serial then still names every layer.
 void GLMain::loadLayers(const QString& file)
 {
     const auto keepStack = [&](const QString& why) {
@@ -88,7 +89,7 @@ void GLMain::loadLayers(const QString& file)
         keepStack(QStringLiteral("Unable to open file '%1'"));
         return;
     }
-    if (holdsZeroByte(input)) {
+    if (holdsZeroByte(input) || isForeignText(input)) {
         std::fclose(input);
         keepStack(QStringLiteral("File '%1' is not a layer document"));
         return;

@@ -63,9 +63,10 @@ TEST(LayerDocumentLoad, DocumentThatCannotBeOpenedKeepsTheStack)
     EXPECT_EQ(view.getRenderMode(2), 6);
 }
 
-// An object, an image or random bytes picked by mistake are refused before
-// any of their bytes is read as a line: one box, and the stack is untouched.
-TEST(LayerDocumentLoad, FileWithAZeroByteIsRefusedAndKeepsTheStack)
+// An object, an image, random bytes, an object file of another format or
+// notes picked by mistake are refused before any of their lines is read:
+// one box, and the stack is untouched.
+TEST(LayerDocumentLoad, FileThatIsNoDocumentIsRefusedAndKeepsTheStack)
 {
     QTemporaryDir directory;
     std::vector<uint8_t> noise(5000);
@@ -76,6 +77,13 @@ TEST(LayerDocumentLoad, FileWithAZeroByteIsRefusedAndKeepsTheStack)
     }
     noise[4000] = 0;
     const std::string textBeforeZero = "{\r\n\tname Never\r\n}\r\n";
+    const std::string notes = "Things to do\r\n\r\n- the vase\r\n- the torus\r\n";
+    // Some hundred lines, as an object file of another format holds many.
+    std::string objText = "# a grid\nmtllib grid.mtl\n";
+    for (int i = 0; i < 100; i++)
+        objText += "v " + std::to_string(i) + " 0 1\n";
+    for (int i = 1; i < 99; i++)
+        objText += "f " + std::to_string(i) + " " + std::to_string(i + 1) + " " + std::to_string(i + 2) + "\n";
     struct Case {
         const char* name;
         std::vector<uint8_t> bytes;
@@ -83,6 +91,8 @@ TEST(LayerDocumentLoad, FileWithAZeroByteIsRefusedAndKeepsTheStack)
         {"object.3ds", triangle3ds()},
         {"noise.bin", noise},
         {"zero.layer", std::vector<uint8_t>(textBeforeZero.begin(), textBeforeZero.end())},
+        {"notes.layer", std::vector<uint8_t>(notes.begin(), notes.end())},
+        {"grid.obj", std::vector<uint8_t>(objText.begin(), objText.end())},
     };
     cases[2].bytes.push_back(0);
 
@@ -107,6 +117,40 @@ TEST(LayerDocumentLoad, FileWithAZeroByteIsRefusedAndKeepsTheStack)
         EXPECT_EQ(view.getSrcBlend(1), 3);
         EXPECT_EQ(view.getName(2), "C");
         EXPECT_EQ(view.getRenderMode(2), 6);
+    }
+}
+
+// Documents with no block still read as documents: empty, comments only, or
+// a keyword outside any block give the default layer without a word; a
+// keyword among unknown keys makes every unknown one a box of its own.
+TEST(LayerDocumentLoad, DocumentsWithoutABlockGiveTheDefaultLayer)
+{
+    QTemporaryDir directory;
+    const struct {
+        const char* name;
+        const char* text;
+        QStringList boxes;
+    } cases[] = {
+        {"empty.layer", "", {}},
+        {"comments.layer", ";saved by hand\r\n\r\n;nothing yet\r\n", {}},
+        {"keyword.layer", "\trendermode 6\r\n", {}},
+        {"keyword among notes.layer", "notes\r\n\tname Loose\r\nmore notes\r\n",
+         {"Unknown variable 'notes' in file", "Unknown variable 'more' in file"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ViewportProbe view;
+        view.addLayer("B");
+        view.addLayer("C");
+        const QString path = directory.filePath(c.name);
+        writeFileBytes(path, c.text);
+        MessageBoxWatcher boxes;
+        view.loadLayers(path);
+        EXPECT_EQ(boxes.texts(), c.boxes);
+        EXPECT_EQ(view.layerCount, 1);
+        EXPECT_EQ(view.getLayerCount(), 1);
+        EXPECT_EQ(view.getName(0), "Layer 1");
+        EXPECT_EQ(view.getRenderMode(0), 0);
     }
 }
 
