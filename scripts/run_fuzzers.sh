@@ -13,13 +13,14 @@
 # A long run by hand, for example 3 workers over 10 million inputs:
 #   scripts/run_fuzzers.sh 100000 -workers=3 -jobs=3 -runs=3400000
 set -euo pipefail
+unset CDPATH
 cd "$(dirname "$0")/.."
 
 seconds=${1:-20}
 shift || true
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DVELTRANE_FUZZ=ON -DVELTRANE_MODEL_ONLY=ON > build-fuzz.log 2>&1 || { cat build-fuzz.log; exit 1; }
+    -DVELTRANE_FUZZ=ON -DVELTRANE_MODEL_ONLY=ON -DVELTRANE_TESTS=ON > build-fuzz.log 2>&1 || { cat build-fuzz.log; exit 1; }
 cmake --build build-fuzz -j"$(nproc)" --target fuzz_targets >> build-fuzz.log 2>&1 || { cat build-fuzz.log; exit 1; }
 
 for source in fuzz/fuzz_*.cpp; do
