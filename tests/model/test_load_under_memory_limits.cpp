@@ -12,10 +12,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "model/load_object.h"
-#include "tests/model/address_sanitizer.h"
+#include "tests/model/address_space.h"
+#include "tests/model/load_outcome.h"
 #include "tests/support/byte_writer.h"
-#include "tests/support/object_checksum.h"
 #include "tests/support/writer_3ds.h"
 #include "tests/support/writer_lwo2.h"
 
@@ -27,53 +26,30 @@
 
 namespace {
 
+// What the load gave, and the address space the process had grown by with
+// the object loaded.
 struct Outcome {
-    bool object = false;
-    bool outOfMemory = false;
-    bool stoppedEarly = false;
-    int faces = 0;
-    uint64_t checksum = 0;
-    // Address space the process had grown by with the object loaded.
+    LoadOutcome load;
     size_t growth = 0;
 };
 
-// The address space the process holds (its peak is of no use: a child
-// inherits its parent's).
-size_t addressSpace()
-{
-    FILE* status = fopen("/proc/self/status", "r");
-    if (!status)
-        return 0;
-    char line[256];
-    size_t kilobytes = 0;
-    while (fgets(line, sizeof line, status))
-        if (strncmp(line, "VmSize:", 7) == 0)
-            kilobytes = strtoull(line + 7, nullptr, 10);
-    fclose(status);
-    return kilobytes << 10;
-}
-
 // In the child: the load with room for extra bytes of address space beyond
-// what the process holds after handing its free heap back (none: no limit).
+// what the process holds after handing its free heap back; an extra of 0
+// sets no limit, and the growth is measured.
 Outcome loadInChild(const std::string& path, size_t extra)
 {
     malloc_trim(0);
-    size_t before = addressSpace();
+    size_t before = addressSpaceInUse();
     if (extra > 0) {
         rlimit limit = {before + extra, before + extra};
         if (setrlimit(RLIMIT_AS, &limit) != 0)
             _exit(2);
     }
     Outcome outcome;
-    Object3D* object = loadObjectFile(path.c_str(), &outcome.stoppedEarly, &outcome.outOfMemory);
-    if (object) {
+    outcome.load = loadAndRelease(path, [&] {
         if (extra == 0)
-            outcome.growth = addressSpace() - before;
-        outcome.object = true;
-        outcome.faces = object->faceCount;
-        outcome.checksum = objectChecksum(object);
-        freeObject(object);
-    }
+            outcome.growth = addressSpaceInUse() - before;
+    });
     return outcome;
 }
 
@@ -148,8 +124,9 @@ TEST(LoadUnderMemoryLimits, EveryLimitEndsInTheWholeObjectOrAReport)
     for (const LargeObject& large : objects) {
         SCOPED_TRACE(large.name);
         std::string path = writeTempFile(large.bytes(faces), large.suffix);
-        Outcome whole;
-        ASSERT_TRUE(loadUnderLimit(path, 0, whole));
+        Outcome unlimited;
+        ASSERT_TRUE(loadUnderLimit(path, 0, unlimited));
+        const LoadOutcome& whole = unlimited.load;
         ASSERT_TRUE(whole.object);
         ASSERT_EQ(whole.faces, faces);
         ASSERT_FALSE(whole.outOfMemory) << "a load without a limit ran out of memory";
@@ -157,21 +134,16 @@ TEST(LoadUnderMemoryLimits, EveryLimitEndsInTheWholeObjectOrAReport)
 
         int reports = 0, partial = 0, wholeLoads = 0;
         // Steps up to a quarter more than the whole load took, each an odd byte count.
-        size_t step = whole.growth * 5 / 4 / steps + 4099;
+        size_t step = unlimited.growth * 5 / 4 / steps + 4099;
         for (int i = 0; i <= steps; i++) {
             // No limit at all is spelled 0: the first step allows one byte.
             size_t extra = i == 0 ? 1 : size_t(i) * step;
             SCOPED_TRACE(testing::Message() << extra << " bytes to spare");
-            Outcome outcome;
-            if (!loadUnderLimit(path, extra, outcome))
+            Outcome limited;
+            if (!loadUnderLimit(path, extra, limited))
                 break;
-            EXPECT_FALSE(outcome.stoppedEarly) << "memory that ran out was taken for a damaged file";
-            if (!outcome.object) {
-                EXPECT_TRUE(outcome.outOfMemory) << "a null object for a whole file, without the report";
-            } else if (!outcome.outOfMemory) {
-                EXPECT_EQ(outcome.faces, whole.faces) << "a part passed off as the whole object";
-                EXPECT_EQ(outcome.checksum, whole.checksum) << "a part passed off as the whole object";
-            }
+            const LoadOutcome& outcome = limited.load;
+            expectWholeOrReported(outcome, whole);
             reports += outcome.outOfMemory;
             partial += outcome.object && outcome.outOfMemory;
             wholeLoads += outcome.object && !outcome.outOfMemory;

@@ -10,7 +10,7 @@
 
 #include "model/object3d.h"
 #include "model/record_memory.h"
-#include "tests/model/address_sanitizer.h"
+#include "tests/model/address_space.h"
 
 // Record arrays as allocateRecords hands them out: zero-filled wherever
 // their memory comes from, aligned to huge pages from 1 MB on, and null for

@@ -4,10 +4,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "model/load_object.h"
+#include "tests/model/load_outcome.h"
 #include "tests/support/allocations/allocation_counter.h"
 #include "tests/support/byte_writer.h"
-#include "tests/support/object_checksum.h"
 #include "tests/support/writer_3ds.h"
 #include "tests/support/writer_lwo2.h"
 
@@ -18,37 +17,21 @@
 
 namespace {
 
-struct Outcome {
-    bool object = false;
-    bool outOfMemory = false;
-    bool stoppedEarly = false;
-    uint64_t checksum = 0;
-};
-
 // Loads the file with the allocation of this number failing (and with
-// onward every later one); a negative number fails none.
-Outcome load(const std::string& path, int failing, bool onward)
+// onward every later one); a negative number fails none. *allocations, when
+// given, takes the number of allocations the load made.
+LoadOutcome load(const std::string& path, int failing, bool onward, int* allocations = nullptr)
 {
     if (failing < 0)
         startCountingAllocations();
     else
         startFailingAllocations(failing, onward);
-    Outcome outcome;
-    Object3D* object = loadObjectFile(path.c_str(), &outcome.stoppedEarly, &outcome.outOfMemory);
+    int made = 0;
+    LoadOutcome outcome = loadAndRelease(path, [&] { made = stopCountingAllocations(); });
     stopCountingAllocations();
-    if (object) {
-        outcome.object = true;
-        outcome.checksum = objectChecksum(object);
-        freeObject(object);
-    }
+    if (allocations)
+        *allocations = made;
     return outcome;
-}
-
-int allocationsOfLoad(const std::string& path)
-{
-    startCountingAllocations();
-    freeObject(loadObjectFile(path.c_str()));
-    return stopCountingAllocations();
 }
 
 struct SmallObject {
@@ -76,23 +59,18 @@ TEST(FailedAllocations, EveryFailureIsReportedOrLosesNothing)
     for (const SmallObject& small : objects) {
         SCOPED_TRACE(small.name);
         std::string path = writeTempFile(small.bytes, ".object");
-        Outcome whole = load(path, -1, false);
+        int allocations = 0;
+        LoadOutcome whole = load(path, -1, false, &allocations);
         ASSERT_TRUE(whole.object);
         ASSERT_FALSE(whole.outOfMemory);
-        const int allocations = allocationsOfLoad(path);
         ASSERT_GT(allocations, 5) << "the allocations are not seen";
         int reports = 0;
         for (bool onward : {false, true}) {
             for (int failing = 0; failing < allocations; failing++) {
                 SCOPED_TRACE(testing::Message() << "allocation " << failing << (onward ? " and on" : " alone")
                                                 << " of " << allocations << " failing");
-                Outcome outcome = load(path, failing, onward);
-                EXPECT_FALSE(outcome.stoppedEarly) << "memory that ran out was taken for a damaged file";
-                if (!outcome.object) {
-                    EXPECT_TRUE(outcome.outOfMemory) << "a null object for a whole file, without the report";
-                } else if (!outcome.outOfMemory) {
-                    EXPECT_EQ(outcome.checksum, whole.checksum) << "a part passed off as the whole object";
-                }
+                LoadOutcome outcome = load(path, failing, onward);
+                expectWholeOrReported(outcome, whole);
                 reports += outcome.outOfMemory;
             }
         }
@@ -119,7 +97,7 @@ TEST(FailedAllocations, WithoutMemoryOnlyObjectFilesReportIt)
     for (const auto& file : files) {
         SCOPED_TRACE(file.name);
         std::string path = writeTempFile(file.bytes, ".object");
-        Outcome outcome = load(path, 0, true);
+        LoadOutcome outcome = load(path, 0, true);
         EXPECT_FALSE(outcome.object);
         EXPECT_EQ(outcome.outOfMemory, file.outOfMemory);
         EXPECT_FALSE(outcome.stoppedEarly);
