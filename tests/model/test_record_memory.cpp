@@ -47,7 +47,7 @@ const Size boundarySizes[] = {
     {87382, 12, "8 bytes over 1 MB"},
     {hugePage + megabyte - 4, 1, "a huge page and 4 bytes less than half of one"},
     {hugePage + megabyte, 1, "a huge page and half of one"},
-    {(5 * hugePage + 36) / 12, 12, "five huge pages and 36 bytes"},
+    {(5 * hugePage + 32) / 12, 12, "five huge pages and 32 bytes"},
     {4 * hugePage / 16, 16, "four huge pages"},
     {(40 * megabyte + 4) / 4, 4, "40 MB and 4 bytes, mapped apart from the heap"},
 };
