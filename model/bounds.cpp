@@ -13,27 +13,27 @@ static bool isTransparent(const Face& face)
     return face.material && face.material->transparency != 0;
 }
 
-// On allocation failure the mesh keeps all its faces in Mesh::faces and is
-// not counted; nothing is lost.
-static bool splitMesh(Mesh& mesh)
+// The number of faces moved, or -1 when memory runs out: the mesh then keeps
+// all its faces in Mesh::faces and is not counted.
+static int splitMesh(Mesh& mesh)
 {
     int transparentCount = 0;
     for (int i = 0; i < mesh.faceCount; i++)
         if (isTransparent(mesh.faces[i]))
             transparentCount++;
     if (transparentCount == 0)
-        return false;
+        return 0;
     int opaqueCount = mesh.faceCount - transparentCount;
     Face* opaque = nullptr;
     if (opaqueCount > 0) {
         opaque = allocateRecords<Face>(size_t(opaqueCount));
         if (!opaque)
-            return false;
+            return -1;
     }
     Face* transparent = allocateRecords<Face>(size_t(transparentCount));
     if (!transparent) {
         free(opaque);
-        return false;
+        return -1;
     }
     int o = 0, t = 0;
     for (int i = 0; i < mesh.faceCount; i++) {
@@ -47,7 +47,7 @@ static bool splitMesh(Mesh& mesh)
     mesh.faceCount = opaqueCount;
     mesh.transparentFaces = transparent;
     mesh.transparentFaceCount = transparentCount;
-    return true;
+    return transparentCount;
 }
 
 static bool hasTransparentMaterial(const Object3D* object)
@@ -58,19 +58,24 @@ static bool hasTransparentMaterial(const Object3D* object)
     return false;
 }
 
-void splitTransparentFaces(Object3D* object)
+bool splitTransparentFaces(Object3D* object)
 {
     // Faces take their materials from the object's list: without a
     // transparent one there is nothing to move, and no face to look at.
     if (!hasTransparentMaterial(object)) {
         object->transparentMeshCount = 0;
-        return;
+        return true;
     }
     int split = 0;
-    for (int m = 0; m < object->meshCount; m++)
-        if (splitMesh(object->meshes[m]))
+    bool whole = true;
+    for (int m = 0; m < object->meshCount; m++) {
+        int moved = splitMesh(object->meshes[m]);
+        if (moved > 0)
             split++;
+        whole = whole && moved >= 0;
+    }
     object->transparentMeshCount = split;
+    return whole;
 }
 
 void resetBox(BoundingBox& box)

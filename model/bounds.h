@@ -2,8 +2,10 @@
 
 #include "model/object3d.h"
 
-// Moves faces with a transparent material into Mesh::transparentFaces.
-void splitTransparentFaces(Object3D* object);
+// Moves faces with a transparent material into Mesh::transparentFaces. False
+// when memory ran out: a mesh that could not be split keeps its transparent
+// faces among the opaque ones.
+bool splitTransparentFaces(Object3D* object);
 
 void computeBoundingBoxes(Object3D* object);
 void resetBox(BoundingBox& box);

@@ -1,5 +1,6 @@
 #include "model/load_object.h"
 
+#include <cerrno>
 #include <cstdio>
 
 #include "model/bounds.h"
@@ -14,24 +15,33 @@ Object3D* loadObjectFile(const char* path, bool* stoppedEarly, bool* outOfMemory
     if (outOfMemory)
         *outOfMemory = false;
     FILE* file = fopen(path, "rb");
-    if (!file)
+    if (!file) {
+        if (outOfMemory)
+            *outOfMemory = errno == ENOMEM;
         return nullptr;
-    Object3D* object = read3dsObject(file, stoppedEarly);
-    if (!object && fseek(file, 0, SEEK_SET) == 0)
-        object = readLwo2Object(file, stoppedEarly);
+    }
+    // A 3DS file that ran out of memory before its object was made is no
+    // LWO2 form either.
+    bool memoryRanOut = false;
+    Object3D* object = read3dsObject(file, stoppedEarly, &memoryRanOut);
+    if (!object && !memoryRanOut && fseek(file, 0, SEEK_SET) == 0)
+        object = readLwo2Object(file, stoppedEarly, &memoryRanOut);
     fclose(file);
-    if (object)
-        processAfterLoading(object);
+    if (object && !processAfterLoading(object))
+        memoryRanOut = true;
+    if (outOfMemory)
+        *outOfMemory = memoryRanOut;
     return object;
 }
 
-void processAfterLoading(Object3D* object)
+bool processAfterLoading(Object3D* object)
 {
     // Normals first so transparent faces carry theirs into the split; the
     // counts come last so they see the split.
     computeNormals(object);
-    splitTransparentFaces(object);
+    bool split = splitTransparentFaces(object);
     computeBoundingBoxes(object);
     computeBoundingSpheres(object);
     computeObjectStats(object);
+    return split;
 }

@@ -9,7 +9,7 @@
 // with very many tags, surfaces or clips still links in n log n.
 
 // The nodes of a list in list order (newest first); null when the list is
-// empty or memory runs out.
+// empty (count 0) or memory runs out (count above 0).
 template <typename Node>
 static Node** listNodes(Node* head, int& count)
 {
@@ -28,12 +28,13 @@ static Node** listNodes(Node* head, int& count)
 }
 
 // Each tag takes the newest surface of its name, ignoring the case of letters.
-static void linkTagsToSurfaces(Object3D* object)
+// False when memory runs out; the tags then keep no surface.
+static bool linkTagsToSurfaces(Object3D* object)
 {
     int count;
     Material** byName = listNodes(object->materials, count);
     if (!byName)
-        return;
+        return count == 0;
     auto nameBefore = [](const Material* a, const Material* b) { return compareNamesIgnoringCase(a->name, b->name) < 0; };
     // Stable, so that among equal names the newest stays first.
     std::stable_sort(byName, byName + count, nameBefore);
@@ -44,15 +45,17 @@ static void linkTagsToSurfaces(Object3D* object)
         tag->surface = match ? *found : nullptr;
     }
     free(byName);
+    return true;
 }
 
-// Tag i in file order stands at list position count - 1 - i.
-static void linkFacesToMaterials(Object3D* object)
+// Tag i in file order stands at list position count - 1 - i. False when
+// memory runs out; the faces then keep no material.
+static bool linkFacesToMaterials(Object3D* object)
 {
     int count;
     SurfaceTag** newestFirst = listNodes(object->tags, count);
     if (!newestFirst)
-        return;
+        return count == 0;
     for (int m = 0; m < object->meshCount; m++) {
         Mesh& mesh = object->meshes[m];
         for (int f = 0; f < mesh.faceCount; f++) {
@@ -62,14 +65,17 @@ static void linkFacesToMaterials(Object3D* object)
         }
     }
     free(newestFirst);
+    return true;
 }
 
 // Each material's clip index takes the newest clip of that index; a material
-// left without an image file has no image.
-static void linkMaterialsToClips(Object3D* object)
+// left without an image file has no image. False when memory runs out for
+// the lookup or for a file name.
+static bool linkMaterialsToClips(Object3D* object)
 {
     int count;
     ImageClip** byIndex = listNodes(object->clips, count);
+    bool whole = byIndex || count == 0;
     auto indexBefore = [](const ImageClip* a, const ImageClip* b) { return uint32_t(a->index) < uint32_t(b->index); };
     if (byIndex)
         std::stable_sort(byIndex, byIndex + count, indexBefore);
@@ -79,18 +85,22 @@ static void linkMaterialsToClips(Object3D* object)
         if (byIndex) {
             ImageClip** found = std::lower_bound(byIndex, byIndex + count, material->texture,
                 [](const ImageClip* clip, uint32_t index) { return uint32_t(clip->index) < index; });
-            if (found != byIndex + count && uint32_t((*found)->index) == material->texture)
+            if (found != byIndex + count && uint32_t((*found)->index) == material->texture) {
                 material->textureFile = strdup((*found)->fileName);
+                whole = whole && material->textureFile;
+            }
         }
         if (!material->textureFile)
             material->texture = 0;
     }
     free(byIndex);
+    return whole;
 }
 
-void linkLwoSurfaces(Object3D* object)
+bool linkLwoSurfaces(Object3D* object)
 {
-    linkTagsToSurfaces(object);
-    linkFacesToMaterials(object);
-    linkMaterialsToClips(object);
+    bool tags = linkTagsToSurfaces(object);
+    bool faces = linkFacesToMaterials(object);
+    bool clips = linkMaterialsToClips(object);
+    return tags && faces && clips;
 }

@@ -25,13 +25,19 @@ void beginLwoRead(FILE* file)
         if (end > position)
             size = end;
     }
-    lwoWindow = {block, block, position, size, false, false};
+    lwoWindow = {block, block, position, size, false, false, false};
 }
 
-void endLwoRead()
+static void endRead()
 {
     lwoWindow.ended = true;
     lwoWindow.limit = lwoWindow.next;
+}
+
+void endLwoReadOutOfMemory()
+{
+    lwoWindow.memoryRanOut = true;
+    endRead();
 }
 
 // Makes the window start at the position and fills it from the file; false
@@ -57,7 +63,7 @@ static bool windowHolds(long count)
     if (lwoWindow.limit - lwoWindow.next >= count || refill(count))
         return true;
     noteLwoDataRanOut();
-    endLwoRead();
+    endRead();
     return false;
 }
 

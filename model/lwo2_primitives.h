@@ -11,9 +11,9 @@
 // for it. All of it has meaning only inside one call of readLwo2Object.
 //
 // Failure: a read that meets the end of the file, or a failed allocation
-// (endLwoRead), ends the read for good. Every read after that fails with its
-// marker, every loop stops on lwoReadEnded(), and the object read so far is
-// returned. This is the only way a read fails.
+// (endLwoReadOutOfMemory), ends the read for good. Every read after that
+// fails with its marker, every loop stops on lwoReadEnded(), and the object
+// read so far is returned. This is the only way a read fails.
 
 // The file being read; set by beginLwoRead.
 extern FILE* lwoFile;
@@ -38,6 +38,8 @@ struct LwoWindow {
     // The file held less than a read or a chunk length asked for: it is
     // damaged or cut short (a failed allocation ends the read without it).
     bool dataRanOut;
+    // An allocation failed: the object holds only what fitted.
+    bool memoryRanOut;
 };
 extern LwoWindow lwoWindow;
 extern const unsigned char* const lwoWindowBase;
@@ -45,8 +47,9 @@ extern const unsigned char* const lwoWindowBase;
 // Starts a read of the file from its current position.
 void beginLwoRead(FILE* file);
 
-// Ends the read as if the file ended here, for good: used when memory runs out.
-void endLwoRead();
+// Ends the read as if the file ended here, for good, and notes that memory
+// ran out.
+void endLwoReadOutOfMemory();
 
 // Records that the file holds less than it announces, without ending the read.
 inline void noteLwoDataRanOut()

@@ -60,7 +60,7 @@ void readLwoSurface(uint32_t length, Object3D* object)
 {
     Material* material = newMaterial();
     if (!material) {
-        endLwoRead();
+        endLwoReadOutOfMemory();
         return;
     }
     long dataStart = lwoTell();
@@ -69,7 +69,7 @@ void readLwoSurface(uint32_t length, Object3D* object)
     material->name = strdup(name);
     if (!material->name) {
         free(material);
-        endLwoRead();
+        endLwoReadOutOfMemory();
         return;
     }
     // The name of a surface this one derives from; not used.
@@ -103,7 +103,7 @@ void readLwoClip(Object3D* object)
         clip->fileName = strdup(name);
     if (!clip || !clip->fileName) {
         free(clip);
-        endLwoRead();
+        endLwoReadOutOfMemory();
         return;
     }
     clip->index = int(index);

@@ -12,7 +12,8 @@
 // object and cleared entry by entry, so many small meshes stay cheap.
 //
 // Memory: when a table cannot be allocated, the meshes from there on keep
-// u = v = 0 in every corner, as the reader left them; nothing else changes.
+// u = v = 0 in every corner, as the reader left them; nothing else changes,
+// and the caller learns of it.
 
 namespace {
 struct VertexUV {
@@ -208,7 +209,7 @@ static bool assignMeshTexCoords(Mesh& mesh, Tables& tables)
     return true;
 }
 
-void assignLwoTexCoords(Object3D* object)
+bool assignLwoTexCoords(Object3D* object)
 {
     Tables tables{tableSize(object), nullptr, nullptr};
     tables.byVertex = allocate<VertexUV>(tables.size);
@@ -220,4 +221,5 @@ void assignLwoTexCoords(Object3D* object)
         ok = assignMeshTexCoords(object->meshes[m], tables);
     free(tables.byVertex);
     free(tables.byPolygon);
+    return ok;
 }

@@ -39,11 +39,20 @@ static LargestCorners largestCorners;
 // Set when the file holds less than its chunks and counts announce: what was
 // read is kept, and the caller learns that the file is damaged or cut short.
 static bool dataRanOut;
+// Set when an allocation fails: what was read is kept, and the caller learns
+// that the object is not whole for want of memory.
+static bool memoryRanOut;
 
 static void endReadAtEndOfData()
 {
     readEnded = true;
     dataRanOut = true;
+}
+
+static void endReadOutOfMemory()
+{
+    readEnded = true;
+    memoryRanOut = true;
 }
 
 static uint16_t wordAt(const unsigned char* bytes)
@@ -145,7 +154,7 @@ static bool readChunkName(char** target, Chunk3ds* chunk)
     readChunkString(name, chunk);
     char* copy = strdup(name);
     if (!copy) {
-        readEnded = true;
+        endReadOutOfMemory();
         return false;
     }
     free(*target);
@@ -178,7 +187,7 @@ static void walkChunk(Chunk3ds* parent, Dispatch dispatch)
 {
     Chunk3ds* chunk = newChunk();
     if (!chunk) {
-        readEnded = true;
+        endReadOutOfMemory();
         return;
     }
     while (!readEnded && parent->bytesRead < parent->length) {
@@ -240,7 +249,7 @@ static T* allocateArray(uint32_t count)
         return nullptr;
     T* array = allocateRecords<T>(count);
     if (!array)
-        readEnded = true;
+        endReadOutOfMemory();
     return array;
 }
 
@@ -265,7 +274,7 @@ static void read3dsFaces(Object3D* object, Mesh* mesh, Chunk3ds* chunk)
     uint32_t count = readChunkCount(chunk, faceRecordSize);
     // A later face list replaces the earlier one; all corners in one block.
     if (!newFaceList(mesh, static_cast<int>(count), size_t(count) * triangleCorners)) {
-        readEnded = true;
+        endReadOutOfMemory();
         return;
     }
     Face* faces = mesh->faces;
@@ -365,7 +374,7 @@ static void read3dsNamedObject(Object3D* object, Chunk3ds* chunk, int depth)
 {
     Mesh* mesh = appendMesh(object);
     if (!mesh) {
-        readEnded = true;
+        endReadOutOfMemory();
         return;
     }
     if (readChunkName(&mesh->name, chunk))
@@ -491,7 +500,7 @@ static void read3dsContainer(Object3D* object, Chunk3ds* chunk, int depth)
         case CHUNK_MATERIAL: {
             Material* material = newMaterial();
             if (!material) {
-                readEnded = true;
+                endReadOutOfMemory();
                 return true;
             }
             read3dsMaterial(material, sub, depth + 1);
@@ -547,32 +556,35 @@ static void boundByFileSize(Chunk3ds* chunk)
     }
 }
 
-Object3D* read3dsObject(FILE* file, bool* stoppedEarly)
+Object3D* read3dsObject(FILE* file, bool* stoppedEarly, bool* outOfMemory)
 {
     chunkFile = file;
     readEnded = false;
     largestCorners = LargestCorners{};
     dataRanOut = false;
-    Chunk3ds* mainChunk = newChunk();
-    if (!mainChunk)
+    memoryRanOut = false;
+    if (outOfMemory)
+        *outOfMemory = false;
+    // The main chunk lives on the stack: a file that is no 3DS file is
+    // refused for its id alone, whatever memory is left.
+    Chunk3ds mainChunk = {};
+    readChunkHeader(&mainChunk);
+    if (readEnded || mainChunk.id != CHUNK_MAIN)
         return nullptr;
-    readChunkHeader(mainChunk);
-    if (readEnded || mainChunk->id != CHUNK_MAIN) {
-        free(mainChunk);
-        return nullptr;
-    }
     Object3D* object = static_cast<Object3D*>(calloc(1, sizeof(Object3D)));
     if (!object) {
-        free(mainChunk);
+        if (outOfMemory)
+            *outOfMemory = true;
         return nullptr;
     }
-    boundByFileSize(mainChunk);
-    read3dsContainer(object, mainChunk, 0);
-    free(mainChunk);
+    boundByFileSize(&mainChunk);
+    read3dsContainer(object, &mainChunk, 0);
     assign3dsTexCoords(object);
     discardUnaddressableFaces(object, largestCorners);
     object->format = ObjectFormat3ds;
     if (stoppedEarly)
         *stoppedEarly = dataRanOut;
+    if (outOfMemory)
+        *outOfMemory = memoryRanOut;
     return object;
 }

@@ -10,5 +10,7 @@
 // A read that meets the end of the file or an allocation that fails ends the
 // read for good: every walk stops and the object read so far is returned,
 // as for the LWO2 reader. *stoppedEarly, when given, tells whether the file
-// held less than its chunks and counts announce (damaged or cut short).
-Object3D* read3dsObject(FILE* file, bool* stoppedEarly = nullptr);
+// held less than its chunks and counts announce (damaged or cut short);
+// *outOfMemory, whether an allocation failed, so that the object holds only
+// what fitted (or, for a 3DS file, is null because it could not be made).
+Object3D* read3dsObject(FILE* file, bool* stoppedEarly = nullptr, bool* outOfMemory = nullptr);

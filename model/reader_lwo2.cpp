@@ -49,7 +49,7 @@ static Mesh* readLwoLayer(LwoRead& read)
 {
     Mesh* mesh = appendMesh(read.object);
     if (!mesh) {
-        endLwoRead();
+        endLwoReadOutOfMemory();
         return nullptr;
     }
     read.mesh = read.object->meshCount - 1;
@@ -90,7 +90,7 @@ static void readLwoTags(uint32_t length, Object3D* object)
             tag->name = strdup(name);
         if (!tag || !tag->name) {
             free(tag);
-            endLwoRead();
+            endLwoReadOutOfMemory();
             return;
         }
         tag->next = object->tags;
@@ -106,7 +106,7 @@ static void readLwoPoints(uint32_t length, Mesh* mesh)
     if (count > 0) {
         vertexes = allocateRecords<Vertex>(size_t(count));
         if (!vertexes) {
-            endLwoRead();
+            endLwoReadOutOfMemory();
             return;
         }
     }
@@ -144,7 +144,7 @@ static uint32_t readLwoPolygons(uint32_t length, Mesh* mesh)
     // All corners of the layer's faces in one block: one allocation per
     // polygon list, not one per face.
     if (!newFaceList(mesh, count, cornerTotal)) {
-        endLwoRead();
+        endLwoReadOutOfMemory();
         return 0;
     }
     FaceCorner* corners = mesh->corners;
@@ -209,7 +209,7 @@ static void readLwoVertexMap(uint32_t length, Mesh* mesh, int perPolygon)
     if (!map || (count > 0 && !entries)) {
         free(map);
         free(entries);
-        endLwoRead();
+        endLwoReadOutOfMemory();
         return;
     }
     for (int i = 0; i < count; i++) {
@@ -286,8 +286,10 @@ static void readChunks(LwoRead& read, long formEnd)
     }
 }
 
-Object3D* readLwo2Object(FILE* file, bool* stoppedEarly)
+Object3D* readLwo2Object(FILE* file, bool* stoppedEarly, bool* outOfMemory)
 {
+    if (outOfMemory)
+        *outOfMemory = false;
     beginLwoRead(file);
     uint32_t magic = readU4();
     uint32_t formSize = readU4();
@@ -295,15 +297,20 @@ Object3D* readLwo2Object(FILE* file, bool* stoppedEarly)
     if (magic != idForm || formType != idLwo2)
         return nullptr;
     Object3D* object = static_cast<Object3D*>(calloc(1, sizeof(Object3D)));
-    if (!object)
+    if (!object) {
+        if (outOfMemory)
+            *outOfMemory = true;
         return nullptr;
+    }
     LwoRead read{object, -1, {}};
     readChunks(read, formSizeEnd + long(formSize));
-    linkLwoSurfaces(object);
-    assignLwoTexCoords(object);
+    bool linked = linkLwoSurfaces(object);
+    bool mapped = assignLwoTexCoords(object);
     discardUnaddressableFaces(object, read.largestCorners);
     object->format = ObjectFormatLwo2;
     if (stoppedEarly)
         *stoppedEarly = lwoWindow.dataRanOut;
+    if (outOfMemory)
+        *outOfMemory = lwoWindow.memoryRanOut || !linked || !mapped;
     return object;
 }

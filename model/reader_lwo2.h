@@ -11,13 +11,17 @@
 // read for good: every loop stops and the object read so far is linked and
 // returned, as for the 3DS reader. *stoppedEarly, when given, tells whether
 // the file held less than its form, chunks and counts announce (damaged or
-// cut short).
-Object3D* readLwo2Object(FILE* file, bool* stoppedEarly = nullptr);
+// cut short); *outOfMemory, whether an allocation failed while reading or
+// linking, so that the object holds only what fitted (or, for an LWO2 form,
+// is null because it could not be made).
+Object3D* readLwo2Object(FILE* file, bool* stoppedEarly = nullptr, bool* outOfMemory = nullptr);
 
 // Resolves surface tags to materials, faces to materials and image indexes to
-// clip file names; run once after the whole file has been read.
-void linkLwoSurfaces(Object3D* object);
+// clip file names; run once after the whole file has been read. False when
+// memory ran out and some of these links are missing.
+bool linkLwoSurfaces(Object3D* object);
 
 // Gives every face corner its texture coordinates: per-polygon maps before
 // per-vertex maps, newest map first, first matching entry in file order.
-void assignLwoTexCoords(Object3D* object);
+// False when memory ran out and some corners kept u = v = 0.
+bool assignLwoTexCoords(Object3D* object);

@@ -2,10 +2,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include "model/object3d.h"
 #include "model/parallel_ranges.h"
+#include "model/record_memory.h"
 
 #if defined(__linux__)
 #include <malloc.h>
@@ -39,12 +39,8 @@ constexpr size_t hugePagesPerThread = 2;
 // given back on release.
 constexpr size_t largestKeptBlock = size_t(32) << 20;
 constexpr size_t keptFreeMemory = size_t(512) << 20;
-
-bool keepFreedMemory()
-{
-    return mallopt(M_MMAP_THRESHOLD, int(largestKeptBlock)) == 1
-        && mallopt(M_TRIM_THRESHOLD, int(keptFreeMemory)) == 1;
-}
+// The C library's mmap threshold until a program sets one.
+constexpr size_t defaultMmapThreshold = size_t(128) << 10;
 
 size_t smallPage()
 {
@@ -52,21 +48,34 @@ size_t smallPage()
     return size;
 }
 
-// True when most of the range is not mapped yet.
+// True when most of the range is not mapped yet. The pages are asked about a
+// slice at a time, so that the question needs no memory of its own.
 bool mostlyUntouched(unsigned char* start, size_t length)
 {
-    std::vector<unsigned char> resident(length / smallPage());
-    if (mincore(start, length, resident.data()) != 0)
-        return false;
-    size_t mapped = size_t(std::count_if(resident.begin(), resident.end(), [](unsigned char page) { return page & 1; }));
-    return mapped < resident.size() / 2;
+    unsigned char resident[4096];
+    size_t pages = length / smallPage();
+    size_t mapped = 0;
+    for (size_t done = 0; done < pages;) {
+        size_t slice = std::min(pages - done, sizeof resident);
+        if (mincore(start + done * smallPage(), slice * smallPage(), resident) != 0)
+            return false;
+        for (size_t i = 0; i < slice; i++)
+            mapped += resident[i] & 1;
+        done += slice;
+    }
+    return mapped < pages / 2;
 }
 
 // Memory the process reused is mapped already and cleared on this thread.
 void* alignedBlock(size_t bytes)
 {
     size_t tail = bytes % hugePage;
-    size_t block = tail >= hugePage / 2 ? bytes - tail + hugePage : bytes;
+    size_t block = bytes;
+    if (tail >= hugePage / 2) {
+        if (bytes - tail > SIZE_MAX - hugePage)
+            return nullptr;
+        block = bytes - tail + hugePage;
+    }
     void* records = nullptr;
     if (posix_memalign(&records, hugePage, block) != 0)
         return nullptr;
@@ -85,6 +94,17 @@ void* alignedBlock(size_t bytes)
 }
 
 }
+
+bool keepFreedMemory(int (*set)(int option, int value))
+{
+    if (set(M_MMAP_THRESHOLD, int(largestKeptBlock)) != 1)
+        return false;
+    if (set(M_TRIM_THRESHOLD, int(keptFreeMemory)) == 1)
+        return true;
+    // The library cannot say what the threshold was, so it gets the one it starts with.
+    set(M_MMAP_THRESHOLD, int(defaultMmapThreshold));
+    return false;
+}
 #endif
 
 void* allocateRecords(size_t count, size_t size)
@@ -92,7 +112,7 @@ void* allocateRecords(size_t count, size_t size)
     if (count == 0 || size == 0 || count > SIZE_MAX / size)
         return nullptr;
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
-    static const bool kept = keepFreedMemory();
+    static const bool kept = keepFreedMemory(mallopt);
     size_t bytes = count * size;
     if (kept && bytes >= hugePage / 2)
         return alignedBlock(bytes);

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "model/reader_3ds.h"
+#include "tests/model/address_space.h"
 #include "tests/support/writer_3ds.h"
 
 namespace {
@@ -759,15 +760,7 @@ TEST(Reader3ds, ReadsSampleFiles)
     }
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-#define VELTRANE_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VELTRANE_ASAN 1
-#endif
-#endif
-
-#ifndef VELTRANE_ASAN
+#if !UNDER_ADDRESS_SANITIZER
 namespace {
 
 // Without the sanitizer a count above its array goes unseen; ask the
@@ -788,18 +781,6 @@ bool arraysHoldTheirCounts(const Object3D* object)
                 return false;
     }
     return true;
-}
-
-size_t addressSpaceInUse()
-{
-    unsigned long pages = 0;
-    FILE* statm = fopen("/proc/self/statm", "r");
-    if (statm) {
-        if (fscanf(statm, "%lu", &pages) != 1)
-            pages = 0;
-        fclose(statm);
-    }
-    return pages * static_cast<size_t>(sysconf(_SC_PAGESIZE));
 }
 
 // Reads the file under ever larger address-space limits, from a little above

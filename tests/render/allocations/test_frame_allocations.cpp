@@ -3,7 +3,7 @@
 #include "model/load_object.h"
 #include "render/gl_extensions.h"
 #include "render/normalization_cube_map.h"
-#include "tests/gl/allocation_counter.h"
+#include "tests/support/allocations/allocation_counter.h"
 #include "tests/gl/headless_gl.h"
 #include "tests/support/object_builder.h"
 #include "viewport/frame_loop.h"

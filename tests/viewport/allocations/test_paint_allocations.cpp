@@ -1,4 +1,4 @@
-#include "tests/gl/allocation_counter.h"
+#include "tests/support/allocations/allocation_counter.h"
 #include "tests/viewport/fixture_objects.h"
 #include "tests/viewport/viewport_fixture.h"
 
