@@ -1,6 +1,5 @@
 #include "model/load_object.h"
 
-#include <cerrno>
 #include <cstdio>
 
 #include "model/bounds.h"
@@ -15,11 +14,8 @@ Object3D* loadObjectFile(const char* path, bool* stoppedEarly, bool* outOfMemory
     if (outOfMemory)
         *outOfMemory = false;
     FILE* file = fopen(path, "rb");
-    if (!file) {
-        if (outOfMemory)
-            *outOfMemory = errno == ENOMEM;
+    if (!file)
         return nullptr;
-    }
     // A 3DS file that ran out of memory before its object was made is no
     // LWO2 form either.
     bool memoryRanOut = false;
