@@ -42,6 +42,22 @@ const char* skipBlanks(const char* text)
 
 }
 
+LineKind lineKind(const char* line)
+{
+    switch (line[0]) {
+    case ';':
+    case '\n':
+    case '\r':
+        return LineKind::Ignored;
+    case '{':
+        return LineKind::OpenBlock;
+    case '}':
+        return LineKind::CloseBlock;
+    default:
+        return LineKind::Key;
+    }
+}
+
 void splitDocumentLine(const char* line, char* key, char* value)
 {
     const char* p = skipBlanks(line);

@@ -9,6 +9,11 @@ constexpr int maxPieceLength = 255;
 constexpr int maxKeyLength = 63;
 constexpr int maxValueLength = 255;
 
+// What a line is, by its very first character: a comment (";") or empty
+// line (LF or CR), the opening or closing brace of a block, or else a key line.
+enum class LineKind { Ignored, OpenBlock, CloseBlock, Key };
+LineKind lineKind(const char* line);
+
 // Cuts a key line: blanks and tabs, the key (its first 63 characters), blanks
 // and tabs, then the value up to the end of the line (a zero, LF or CR),
 // trailing blanks included, at most 255 characters. key holds 64 bytes and

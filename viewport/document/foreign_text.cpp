@@ -11,16 +11,10 @@ bool isForeignText(std::FILE* file)
     bool unrecognised = false;
     bool documentLine = false;
     while (!documentLine && std::fgets(line, sizeof line, file)) {
-        switch (line[0]) {
-        case ';':
-        case '\n':
-        case '\r':
-            break;
-        case '{':
-        case '}':
+        const LineKind kind = lineKind(line);
+        if (kind == LineKind::OpenBlock || kind == LineKind::CloseBlock) {
             documentLine = true;
-            break;
-        default:
+        } else if (kind == LineKind::Key) {
             splitDocumentLine(line, key, value);
             if (findKeyword(key) == Keyword::Unknown)
                 unrecognised = true;

@@ -108,18 +108,16 @@ int readLayerDocument(std::FILE* input, Record (&records)[capacity], DocumentRea
     char line[maxPieceLength + 1];
     int count = 0;
     while (count < static_cast<int>(capacity) && std::fgets(line, sizeof line, input)) {
-        switch (line[0]) {
-        case ';':
-        case '\n':
-        case '\r':
+        switch (lineKind(line)) {
+        case LineKind::Ignored:
             break;
-        case '{':
+        case LineKind::OpenBlock:
             hooks.resetLayer(count, QStringLiteral("Unknown"));
             break;
-        case '}':
+        case LineKind::CloseBlock:
             count++;
             break;
-        default:
+        case LineKind::Key:
             applyKeyLine(records[count], count, line, hooks);
         }
     }
