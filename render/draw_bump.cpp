@@ -45,7 +45,7 @@ void drawTexturedFaces(const Object3D* object)
         if (mesh.notOnlyTriangles)
             drawPolygonBatches(mesh, sendBumpCorner);
         else
-            drawTriangleBatchAsPolygons(mesh, sendBumpCorner);
+            drawTriangleBatch(mesh, sendBumpCorner);
     }
 }
 

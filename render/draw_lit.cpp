@@ -33,7 +33,7 @@ template <typename SendCorner>
 void sendLitCorners(const Mesh& mesh, const Face& face, bool inTriangleBatch, SendCorner sendCorner)
 {
     if (inTriangleBatch)
-        sendTriangleAsPolygon(mesh, face, sendCorner);
+        sendTriangle(mesh, face, sendCorner);
     else
         sendPolygonCorners(mesh, face, sendCorner);
 }

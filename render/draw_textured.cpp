@@ -60,8 +60,7 @@ void drawTexturedTriangles(const Mesh& mesh, int& boundTexture)
             bindFaceTexture(face, boundTexture);
             glBegin(GL_TRIANGLES);
         }
-        for (int c = 0; c < 3; c++)
-            sendTexturedCorner(mesh, face.corners[c]);
+        sendTriangle(mesh, face, sendTexturedCorner);
     }
     glEnd();
 }

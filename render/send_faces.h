@@ -22,37 +22,28 @@ inline void sendNormalAndPosition(const Mesh& mesh, const FaceCorner& corner)
     glVertex3fv(&vertex.position.x);
 }
 
-// The opaque faces of a mesh whose opaque faces are all triangles, in one batch.
+// A triangle of a triangle batch, in the one corner order every mode uses.
+// Layers find equal depths over each other only when the same triangle goes
+// out the same way: the driver's clipping and triangle set-up depend on the
+// first corner. This order makes a batch draw what one polygon per face drew,
+// pixel for pixel: the driver splits a polygon with its first corner last,
+// and the last corner of a triangle provokes flat shading as the first corner
+// of a polygon does.
 template <typename SendCorner>
-void drawTriangleBatch(const Mesh& mesh, SendCorner sendCorner)
-{
-    glBegin(GL_TRIANGLES);
-    for (int f = 0; f < mesh.faceCount; f++)
-        for (int c = 0; c < 3; c++)
-            sendCorner(mesh, mesh.faces[f].corners[c]);
-    glEnd();
-}
-
-// A triangle of a triangle batch, sent so that the batch draws what one
-// polygon per face drew, pixel for pixel: the driver splits a polygon with
-// its first corner last, and the last corner of a triangle provokes flat
-// shading as the first corner of a polygon does.
-template <typename SendCorner>
-void sendTriangleAsPolygon(const Mesh& mesh, const Face& face, SendCorner sendCorner)
+void sendTriangle(const Mesh& mesh, const Face& face, SendCorner sendCorner)
 {
     sendCorner(mesh, face.corners[1]);
     sendCorner(mesh, face.corners[2]);
     sendCorner(mesh, face.corners[0]);
 }
 
-// The opaque faces of a mesh whose opaque faces are all triangles, in one
-// batch that draws what drawPolygonBatches draws.
+// The opaque faces of a mesh whose opaque faces are all triangles, in one batch.
 template <typename SendCorner>
-void drawTriangleBatchAsPolygons(const Mesh& mesh, SendCorner sendCorner)
+void drawTriangleBatch(const Mesh& mesh, SendCorner sendCorner)
 {
     glBegin(GL_TRIANGLES);
     for (int f = 0; f < mesh.faceCount; f++)
-        sendTriangleAsPolygon(mesh, mesh.faces[f], sendCorner);
+        sendTriangle(mesh, mesh.faces[f], sendCorner);
     glEnd();
 }
 
