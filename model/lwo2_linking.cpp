@@ -6,7 +6,9 @@
 #include "model/reader_lwo2.h"
 
 // Lookups go through sorted arrays rather than list walks, so that a file
-// with very many tags, surfaces or clips still links in n log n.
+// with very many tags, surfaces or clips still links in n log n. A lookup is
+// made only when some link may come of it, so that memory which runs out
+// for one that links nothing costs nothing and is not reported.
 
 // The nodes of a list in list order (newest first); null when the list is
 // empty (count 0) or memory runs out (count above 0).
@@ -27,10 +29,21 @@ static Node** listNodes(Node* head, int& count)
     return nodes;
 }
 
+template <typename Node, typename Test>
+static bool anyNode(const Node* head, Test test)
+{
+    for (const Node* node = head; node; node = node->next)
+        if (test(*node))
+            return true;
+    return false;
+}
+
 // Each tag takes the newest surface of its name, ignoring the case of letters.
 // False when memory runs out; the tags then keep no surface.
 static bool linkTagsToSurfaces(Object3D* object)
 {
+    if (!object->tags)
+        return true;
     int count;
     Material** byName = listNodes(object->materials, count);
     if (!byName)
@@ -48,10 +61,23 @@ static bool linkTagsToSurfaces(Object3D* object)
     return true;
 }
 
+static bool anyFaceNamesTag(const Object3D* object)
+{
+    for (int m = 0; m < object->meshCount; m++)
+        for (int f = 0; f < object->meshes[m].faceCount; f++)
+            if (object->meshes[m].faces[f].surfaceTag >= 0)
+                return true;
+    return false;
+}
+
 // Tag i in file order stands at list position count - 1 - i. False when
 // memory runs out; the faces then keep no material.
 static bool linkFacesToMaterials(Object3D* object)
 {
+    // A face takes a material only through a tag that found a surface.
+    auto foundSurface = [](const SurfaceTag& tag) { return tag.surface != nullptr; };
+    if (!anyNode(object->tags, foundSurface) || !anyFaceNamesTag(object))
+        return true;
     int count;
     SurfaceTag** newestFirst = listNodes(object->tags, count);
     if (!newestFirst)
@@ -73,6 +99,9 @@ static bool linkFacesToMaterials(Object3D* object)
 // the lookup or for a file name.
 static bool linkMaterialsToClips(Object3D* object)
 {
+    auto namesClip = [](const Material& material) { return material.texture != 0; };
+    if (!anyNode(object->materials, namesClip))
+        return true;
     int count;
     ImageClip** byIndex = listNodes(object->clips, count);
     bool whole = byIndex || count == 0;

@@ -11,9 +11,13 @@
 // entered into a second such table face by face. The tables are made once per
 // object and cleared entry by entry, so many small meshes stay cheap.
 //
-// Memory: when a table cannot be allocated, the meshes from there on keep
-// u = v = 0 in every corner, as the reader left them; nothing else changes,
-// and the caller learns of it.
+// Memory: only what a map needs is allocated. A mesh without maps is passed
+// over, since the reader gave its corners u = v = 0, which is what the
+// search gives them too; the tables are made only when some mesh has a map,
+// and a mesh's cursors or groups only when it has per-polygon maps. So a
+// failure is reported only where it costs coordinates: when a table cannot
+// be allocated, the meshes from there on keep u = v = 0 in every corner, as
+// the reader left them; nothing else changes, and the caller learns of it.
 
 namespace {
 struct VertexUV {
@@ -126,22 +130,27 @@ struct MapCursor {
     int next;
 };
 
+static int perPolygonMapCount(const Mesh& mesh)
+{
+    int count = 0;
+    for (const UVMap* map = mesh.uvMaps; map; map = map->next)
+        count += map->perPolygon ? 1 : 0;
+    return count;
+}
+
 // Files list per-polygon entries polygon by polygon. When the mesh has a few
-// per-polygon maps (newest first) and each is in polygon order, cursors walk
-// them along with the faces and no grouping is needed; otherwise null.
-static MapCursor* polygonOrderedMaps(const Mesh& mesh, int& count)
+// per-polygon maps (count of them, newest first) and each is in polygon
+// order, cursors walk them along with the faces and no grouping is needed;
+// otherwise null.
+static MapCursor* polygonOrderedMaps(const Mesh& mesh, int count)
 {
     constexpr int mostCursors = 4;
-    count = 0;
-    for (const UVMap* map = mesh.uvMaps; map; map = map->next) {
-        if (!map->perPolygon)
-            continue;
-        if (++count > mostCursors)
-            return nullptr;
-        for (int i = 1; i < map->count; i++)
+    if (count > mostCursors)
+        return nullptr;
+    for (const UVMap* map = mesh.uvMaps; map; map = map->next)
+        for (int i = 1; map->perPolygon && i < map->count; i++)
             if (map->entries[i].polygon < map->entries[i - 1].polygon)
                 return nullptr;
-    }
     MapCursor* cursors = allocate<MapCursor>(size_t(count));
     if (!cursors)
         return nullptr;
@@ -155,10 +164,12 @@ static MapCursor* polygonOrderedMaps(const Mesh& mesh, int& count)
 // False when memory runs out; the mesh is then left as it was.
 static bool assignMeshTexCoords(Mesh& mesh, Tables& tables)
 {
-    int cursorCount = 0;
-    MapCursor* cursors = polygonOrderedMaps(mesh, cursorCount);
+    int cursorCount = perPolygonMapCount(mesh);
+    MapCursor* cursors = cursorCount > 0 ? polygonOrderedMaps(mesh, cursorCount) : nullptr;
+    // A failed cursor allocation costs nothing while grouping succeeds.
+    bool grouped = cursorCount > 0 && !cursors;
     Groups groups{nullptr, nullptr};
-    if (!cursors && !groupPolygonEntries(mesh, tables, groups)) {
+    if (grouped && !groupPolygonEntries(mesh, tables, groups)) {
         free(groups.start);
         return false;
     }
@@ -181,7 +192,7 @@ static bool assignMeshTexCoords(Mesh& mesh, Tables& tables)
                     if (inTable(entries[cursor.next], tables))
                         enter(entries[cursor.next].vertex, entries[cursor.next].u, entries[cursor.next].v);
             }
-        } else {
+        } else if (grouped) {
             for (size_t k = groups.start[size_t(f)]; k < groups.start[size_t(f) + 1]; k++)
                 enter(groups.entries[k].vertex, groups.entries[k].u, groups.entries[k].v);
         }
@@ -201,7 +212,7 @@ static bool assignMeshTexCoords(Mesh& mesh, Tables& tables)
         for (int i = 0; i < cursors[k].map->count; i++)
             if (inTable(cursors[k].map->entries[i], tables))
                 tables.byPolygon[size_t(cursors[k].map->entries[i].vertex)].face = -1;
-    for (size_t k = 0; !cursors && k < groups.start[size_t(mesh.faceCount)]; k++)
+    for (size_t k = 0; grouped && k < groups.start[size_t(mesh.faceCount)]; k++)
         tables.byPolygon[size_t(groups.entries[k].vertex)].face = -1;
     free(cursors);
     free(groups.start);
@@ -209,8 +220,18 @@ static bool assignMeshTexCoords(Mesh& mesh, Tables& tables)
     return true;
 }
 
+static bool anyMeshHasMaps(const Object3D* object)
+{
+    for (int m = 0; m < object->meshCount; m++)
+        if (object->meshes[m].uvMaps)
+            return true;
+    return false;
+}
+
 bool assignLwoTexCoords(Object3D* object)
 {
+    if (!anyMeshHasMaps(object))
+        return true;
     Tables tables{tableSize(object), nullptr, nullptr};
     tables.byVertex = allocate<VertexUV>(tables.size);
     tables.byPolygon = allocate<FaceHit>(tables.size);
@@ -218,7 +239,8 @@ bool assignLwoTexCoords(Object3D* object)
     for (size_t i = 0; ok && i < tables.size; i++)
         tables.byPolygon[i].face = -1;
     for (int m = 0; ok && m < object->meshCount; m++)
-        ok = assignMeshTexCoords(object->meshes[m], tables);
+        if (object->meshes[m].uvMaps)
+            ok = assignMeshTexCoords(object->meshes[m], tables);
     free(tables.byVertex);
     free(tables.byPolygon);
     return ok;

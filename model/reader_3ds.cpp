@@ -79,11 +79,6 @@ static uint32_t bytesLeft(const Chunk3ds* chunk)
     return chunk->bytesRead < chunk->length ? chunk->length - chunk->bytesRead : 0;
 }
 
-static Chunk3ds* newChunk()
-{
-    return static_cast<Chunk3ds*>(calloc(1, sizeof(Chunk3ds)));
-}
-
 // Counts exactly the bytes it gets; fewer than asked only at the end of the file.
 static uint32_t readChunkBytes(unsigned char* buffer, uint32_t size, Chunk3ds* chunk)
 {
@@ -182,32 +177,30 @@ static void skipChunk(Chunk3ds* chunk)
 // returns true; any other is skipped whole. A handled chunk is not skipped to
 // its end: what its handler leaves unread is read here as the parent's next
 // sub-chunks, which is how face materials behind a face list are reached.
+// The walk's record lives on the stack, as the main chunk's does, since
+// maxWalkDepth bounds the nesting: a walk needs no memory, so running short
+// of it ends none, not even one whose chunks are all skipped.
 template <typename Dispatch>
 static void walkChunk(Chunk3ds* parent, Dispatch dispatch)
 {
-    Chunk3ds* chunk = newChunk();
-    if (!chunk) {
-        endReadOutOfMemory();
-        return;
-    }
+    Chunk3ds chunk = {};
     while (!readEnded && parent->bytesRead < parent->length) {
         uint32_t room = parent->length - parent->bytesRead;
-        chunk->bytesRead = 0;
-        chunk->length = 0;
+        chunk.bytesRead = 0;
+        chunk.length = 0;
         if (room >= chunkHeaderSize)
-            readChunkHeader(chunk);
+            readChunkHeader(&chunk);
         // A sub-chunk too short for its own header takes the rest of the
         // parent with it; one that runs past the parent is cut at its end.
-        bool whole = chunk->length >= chunkHeaderSize;
-        if (!whole || chunk->length > room) {
-            chunk->length = room;
+        bool whole = chunk.length >= chunkHeaderSize;
+        if (!whole || chunk.length > room) {
+            chunk.length = room;
             dataRanOut = true;
         }
-        if (!readEnded && (!whole || !dispatch(chunk)))
-            skipChunk(chunk);
-        parent->bytesRead += chunk->bytesRead;
+        if (!readEnded && (!whole || !dispatch(&chunk)))
+            skipChunk(&chunk);
+        parent->bytesRead += chunk.bytesRead;
     }
-    free(chunk);
 }
 
 // The number of records the chunk announces, cut to those that fit in the rest of it.

@@ -23,5 +23,6 @@ bool linkLwoSurfaces(Object3D* object);
 
 // Gives every face corner its texture coordinates: per-polygon maps before
 // per-vertex maps, newest map first, first matching entry in file order.
-// False when memory ran out and some corners kept u = v = 0.
+// Meshes without maps are passed over: their corners keep the u = v = 0 the
+// reader gave them. False when memory ran out and some corners kept u = v = 0.
 bool assignLwoTexCoords(Object3D* object);

@@ -129,9 +129,14 @@ TEST(LoadObject, Lwo2FileNamedAs3dsIsReadAsLwo2AndProcessed)
     EXPECT_TRUE(vectorNear(object->sphere.center, {0.5f, 0.5f, 0}));
 }
 
+// A path that cannot be opened is neither a damaged file nor a want of memory.
 TEST(LoadObject, MissingAndEmptyFilesGiveNull)
 {
-    EXPECT_EQ(loadObjectFile("/nonexistent/veltrane/object.3ds"), nullptr);
+    bool stoppedEarly = true;
+    bool outOfMemory = true;
+    EXPECT_EQ(loadObjectFile("/nonexistent/veltrane/object.3ds", &stoppedEarly, &outOfMemory), nullptr);
+    EXPECT_FALSE(stoppedEarly);
+    EXPECT_FALSE(outOfMemory);
     EXPECT_FALSE(loadBytes({}, ".3ds"));
     EXPECT_FALSE(loadBytes({'n', 'o', 't', ' ', 'a', 'n', ' ', 'o', 'b', 'j', 'e', 'c', 't'}, ".lwo"));
 }

@@ -80,6 +80,7 @@ Object3D* randomObject(std::mt19937& random, bool ordered)
         for (uint16_t& count : cornerCounts)
             cornerTotal += count = uint16_t(random() % 6);
         newFaceList(mesh, int(cornerCounts.size()), cornerTotal);
+        int maps = int(random() % 7);
         FaceCorner* next = mesh->corners;
         for (int f = 0; f < mesh->faceCount; f++) {
             Face& face = mesh->faces[f];
@@ -88,12 +89,13 @@ Object3D* randomObject(std::mt19937& random, bool ordered)
             next += face.cornerCount;
             for (int c = 0; c < face.cornerCount; c++) {
                 face.corners[c].vertex = uint32_t(random() % uint32_t(vertexRange));
-                // Stale values must be overwritten, also where no map matches.
-                face.corners[c].u = face.corners[c].v = -5.0f;
+                // Stale values must be overwritten, also where no map
+                // matches. A mesh without maps is passed over: its corners
+                // keep the zeros the reader gives them.
+                face.corners[c].u = face.corners[c].v = maps > 0 ? -5.0f : 0.0f;
             }
         }
         // Several overlapping maps of both kinds, interleaved.
-        int maps = int(random() % 7);
         for (int i = 0; i < maps; i++)
             pushMap(*mesh, random, random() % 2 == 0, vertexRange, mesh->faceCount);
         if (ordered)

@@ -120,7 +120,9 @@ TEST(RecordMemory, ArraysComeBackZeroedAndAlignedFromNewAndReusedMemory)
 }
 
 // Sizes past any address space, past the last huge page below SIZE_MAX
-// (where rounding up to a whole one wraps round) and products that overflow.
+// (where rounding up to a whole one wraps round) and products that overflow,
+// among them one that wraps round to 1 MB: below 1 MB calloc would refuse
+// the product itself, from there on the aligned path would not.
 TEST(RecordMemory, SizesThatCannotBeHadGiveNull)
 {
     const Size sizes[] = {
@@ -133,6 +135,7 @@ TEST(RecordMemory, SizesThatCannotBeHadGiveNull)
         {SIZE_MAX / 2 + 1, 2, "a count times size of SIZE_MAX + 1"},
         {SIZE_MAX / 12 + 1, 12, "a count of 12-byte records past SIZE_MAX"},
         {SIZE_MAX, SIZE_MAX, "SIZE_MAX records of SIZE_MAX"},
+        {(size_t(1) << 44) + 1, megabyte, "2^44 + 1 records of 1 MB, which wrap round to 1 MB"},
     };
     for (const Size& size : sizes) {
         void* records = allocateRecords(size.count, size.size);

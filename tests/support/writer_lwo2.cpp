@@ -200,7 +200,7 @@ Triangle gridTriangle(int i)
     return i % 2 == 0 ? Triangle{{a, c, b}} : Triangle{{b, c, d}};
 }
 
-void writeLayer(Lwo2Writer& w, int layer, int faces)
+void writeLayer(Lwo2Writer& w, int layer, int faces, bool textureMaps)
 {
     int rows = (faces + trianglesPerRow - 1) / trianglesPerRow + 1;
     int points = rows * gridWidth;
@@ -209,10 +209,12 @@ void writeLayer(Lwo2Writer& w, int layer, int faces)
     for (int p = 0; p < points; p++)
         w.f4(float(p % gridWidth)).f4(float(p / gridWidth)).f4(float(layer));
     w.end();
-    w.chunk("VMAP").id4("TXUV").u2(2).s0("UV");
-    for (int p = 0; p < points; p++)
-        w.vx(uint32_t(p)).f4(float(p % gridWidth) / gridWidth).f4(float(p / gridWidth) / largestGridRows);
-    w.end();
+    if (textureMaps) {
+        w.chunk("VMAP").id4("TXUV").u2(2).s0("UV");
+        for (int p = 0; p < points; p++)
+            w.vx(uint32_t(p)).f4(float(p % gridWidth) / gridWidth).f4(float(p / gridWidth) / largestGridRows);
+        w.end();
+    }
     w.chunk("POLS").id4("FACE");
     for (int f = 0; f < faces; f++) {
         Triangle t = gridTriangle(f);
@@ -223,6 +225,8 @@ void writeLayer(Lwo2Writer& w, int layer, int faces)
     for (int f = 0; f < faces; f++)
         w.vx(uint32_t(f)).vx(0);
     w.end();
+    if (!textureMaps)
+        return;
     w.chunk("VMAD").id4("TXUV").u2(2).s0("UV");
     for (int f = 0; f < faces; f += perPolygonStep) {
         Triangle t = gridTriangle(f);
@@ -244,7 +248,7 @@ static void writeSurface(Lwo2Writer& w)
     w.end();
 }
 
-std::vector<uint8_t> syntheticLwo2Object(int faceCount)
+static std::vector<uint8_t> syntheticLayers(int faceCount, bool textureMaps)
 {
     Lwo2Writer w;
     w.form();
@@ -252,11 +256,21 @@ std::vector<uint8_t> syntheticLwo2Object(int faceCount)
     int remaining = std::max(faceCount, 0);
     for (int layer = 0; remaining > 0; layer++) {
         int faces = std::min(remaining, mostTrianglesPerLayer);
-        writeLayer(w, layer, faces);
+        writeLayer(w, layer, faces, textureMaps);
         remaining -= faces;
     }
     w.end();
     return w.bytes();
+}
+
+std::vector<uint8_t> syntheticLwo2Object(int faceCount)
+{
+    return syntheticLayers(faceCount, true);
+}
+
+std::vector<uint8_t> syntheticLwo2ObjectWithoutMaps(int faceCount)
+{
+    return syntheticLayers(faceCount, false);
 }
 
 std::vector<uint8_t> syntheticLwo2Layer(int faceCount)
@@ -264,7 +278,7 @@ std::vector<uint8_t> syntheticLwo2Layer(int faceCount)
     Lwo2Writer w;
     w.form();
     writeSurface(w);
-    writeLayer(w, 0, std::max(faceCount, 0));
+    writeLayer(w, 0, std::max(faceCount, 0), true);
     w.end();
     return w.bytes();
 }

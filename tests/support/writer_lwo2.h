@@ -77,6 +77,9 @@ ObjectPtr readLwo2Bytes(const std::vector<uint8_t>& bytes, bool* stoppedEarly = 
 // every fourth face.
 std::vector<uint8_t> syntheticLwo2Object(int faceCount);
 
+// The same object without any texture map.
+std::vector<uint8_t> syntheticLwo2ObjectWithoutMaps(int faceCount);
+
 // The same object in one layer, whatever its size: a grid 256 points wide of
 // about faceCount / 2 points, so that points above 65,535 appear (in VX's
 // four-byte form) from about 33,000 faces on.

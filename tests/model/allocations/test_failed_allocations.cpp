@@ -39,15 +39,45 @@ struct SmallObject {
     std::vector<uint8_t> bytes;
 };
 
+// Loads the object with memory to spare, then with each of its allocations
+// failing alone and with all that follow it, and hands check each outcome
+// beside the whole one.
+template <typename Check>
+void failEachAllocation(const SmallObject& small, Check check)
+{
+    SCOPED_TRACE(small.name);
+    std::string path = writeTempFile(small.bytes, ".object");
+    int allocations = 0;
+    LoadOutcome whole = load(path, -1, false, &allocations);
+    ASSERT_TRUE(whole.object);
+    ASSERT_FALSE(whole.outOfMemory);
+    ASSERT_GT(allocations, 5) << "the allocations are not seen";
+    for (bool onward : {false, true}) {
+        for (int failing = 0; failing < allocations; failing++) {
+            SCOPED_TRACE(testing::Message() << "allocation " << failing << (onward ? " and on" : " alone") << " of "
+                                            << allocations << " failing");
+            check(load(path, failing, onward), whole);
+        }
+    }
+    unlink(path.c_str());
+}
+
+// A layer of two triangles.
+void twoTriangles(Lwo2Writer& w)
+{
+    w.chunk("LAYR").u2(0).end();
+    w.points(4);
+    w.faces({{0, 1, 2}, {0, 2, 3}});
+}
+
 }  // namespace
 
 // Objects that reach every allocation: names, materials, meshes, face and
-// vertex arrays, maps, the 3DS walks' chunks and the transparent split
-// ("every chunk" 3DS); tags, clips, surfaces, layers, per-vertex and
-// per-polygon maps, the linking and texture-coordinate tables and the
-// record of missing vertexes (LWO2); arrays of more than 1 MB, which take
-// the huge-page path (the grids). A load that lets an exception out fails
-// the test too.
+// vertex arrays, maps and the transparent split ("every chunk" 3DS); tags,
+// clips, surfaces, layers, per-vertex and per-polygon maps, the linking and
+// texture-coordinate tables and the record of missing vertexes (LWO2);
+// arrays of more than 1 MB, which take the huge-page path (the grids). A
+// load that lets an exception out fails the test too.
 TEST(FailedAllocations, EveryFailureIsReportedOrLosesNothing)
 {
     const SmallObject objects[] = {
@@ -57,25 +87,50 @@ TEST(FailedAllocations, EveryFailureIsReportedOrLosesNothing)
         {"LWO2 layers", syntheticLwo2Object(30000)},
     };
     for (const SmallObject& small : objects) {
-        SCOPED_TRACE(small.name);
-        std::string path = writeTempFile(small.bytes, ".object");
-        int allocations = 0;
-        LoadOutcome whole = load(path, -1, false, &allocations);
-        ASSERT_TRUE(whole.object);
-        ASSERT_FALSE(whole.outOfMemory);
-        ASSERT_GT(allocations, 5) << "the allocations are not seen";
         int reports = 0;
-        for (bool onward : {false, true}) {
-            for (int failing = 0; failing < allocations; failing++) {
-                SCOPED_TRACE(testing::Message() << "allocation " << failing << (onward ? " and on" : " alone")
-                                                << " of " << allocations << " failing");
-                LoadOutcome outcome = load(path, failing, onward);
-                expectWholeOrReported(outcome, whole);
-                reports += outcome.outOfMemory;
+        failEachAllocation(small, [&](const LoadOutcome& outcome, const LoadOutcome& whole) {
+            expectWholeOrReported(outcome, whole);
+            reports += outcome.outOfMemory;
+        });
+        EXPECT_GT(reports, 0) << small.name;
+    }
+}
+
+// The other direction: a load reported as out of memory lacks something, so
+// that the viewport refuses no whole object. What would cost nothing if it
+// failed is not allocated: the texture-coordinate tables of an object
+// without maps, the cursors of a layer without per-polygon maps, the linking
+// lookups where no link can come of them, the record of a 3DS walk (the
+// camera object's walk skips all it holds).
+TEST(FailedAllocations, EveryReportedFailureLosesSomething)
+{
+    const SmallObject objects[] = {
+        {"LWO2 without maps", syntheticLwo2ObjectWithoutMaps(200)},
+        {"LWO2 with maps", syntheticLwo2Object(200)},
+        {"LWO2 every chunk", everyLwo2ChunkFile()},
+        {"LWO2 surfaces and a clip without tags or images", lwo2Form([](Lwo2Writer& w) {
+            w.chunk("CLIP").u4(7).subChunk("STIL").s0("red.png").end().end();
+            w.chunk("SURF").s0("Red").s0("").subChunk("COLR").f4(1).f4(0).f4(0).vx(0).end().end();
+            twoTriangles(w);
+        })},
+        {"LWO2 tags without surfaces", lwo2Form([](Lwo2Writer& w) {
+            w.tags({"Red"});
+            twoTriangles(w);
+            w.polygonTags({{0, 0}, {1, 0}});
+        })},
+        {"LWO2 faces without tags", lwo2Form([](Lwo2Writer& w) {
+            w.tags({"Red"});
+            w.chunk("SURF").s0("Red").s0("").subChunk("COLR").f4(1).f4(0).f4(0).vx(0).end().end();
+            twoTriangles(w);
+        })},
+        {"3DS every chunk", every3dsChunkFile()},
+    };
+    for (const SmallObject& small : objects) {
+        failEachAllocation(small, [](const LoadOutcome& outcome, const LoadOutcome& whole) {
+            if (outcome.outOfMemory && outcome.object) {
+                EXPECT_NE(outcome.checksum, whole.checksum) << "the whole object reported as out of memory";
             }
-        }
-        EXPECT_GT(reports, 0);
-        unlink(path.c_str());
+        });
     }
 }
 
