@@ -66,12 +66,13 @@ static bool inTable(const UVEntry& entry, const Tables& tables)
 
 // A corner takes part only when its vertex is below its mesh's point count
 // (the others are dropped after the assignment), so the largest point count
-// bounds every index worth a table entry.
+// of the meshes with maps bounds every index worth a table entry.
 static size_t tableSize(const Object3D* object)
 {
     size_t size = 0;
     for (int m = 0; m < object->meshCount; m++)
-        size = std::max(size, size_t(object->meshes[m].vertexCount));
+        if (object->meshes[m].uvMaps)
+            size = std::max(size, size_t(object->meshes[m].vertexCount));
     return size;
 }
 

@@ -267,6 +267,16 @@ void setCamera(float fov, float aspect, float zNear, float zFar, float distance,
     glRotatef(rotation[2], 0, 0, 1);
 }
 
+void mirrorObject(const Object3D* object)
+{
+    // The mirror turns every polygon's winding round: without the matching
+    // front face, culling back faces would hide the side LightWave shows.
+    const bool mirrored = object->format == ObjectFormatLwo2;
+    if (mirrored)
+        glScalef(-1, 1, 1);
+    glFrontFace(mirrored ? GL_CW : GL_CCW);
+}
+
 void drawLayers(Object3D* object, const Layer* layers, int count, const WorkTextures& textures,
                 float scalingFactor)
 {

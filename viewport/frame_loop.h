@@ -31,6 +31,10 @@ struct WorkTextures {
 // Leaves the modelview selected.
 void setCamera(float fov, float aspect, float zNear, float zFar, float distance, const float rotation[3]);
 
+// Mirrors an LWO2 object in x, with the front face that the mirror's turned
+// winding needs; any other object keeps its own. Expects the modelview.
+void mirrorObject(const Object3D* object);
+
 // Turns blending on, runs every enabled layer of the array bottom to top and
 // turns blending off. Expects the camera's matrices; scalingFactor is the
 // length unit of the normal lines.

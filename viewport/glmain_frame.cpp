@@ -68,12 +68,7 @@ void GLMain::paintGL()
         drawOrigins();
         glPopMatrix();
     }
-    // The mirror turns every polygon's winding round: without the matching
-    // front face, culling back faces would hide the side LightWave shows.
-    const bool mirrored = object->format == ObjectFormatLwo2;
-    if (mirrored)
-        glScalef(-1, 1, 1);
-    glFrontFace(mirrored ? GL_CW : GL_CCW);
+    mirrorObject(object);
     const WorkTextures textures{screenTexture, saveTexture, luminanceTexture, cubeMapTexture};
     drawLayers(object, layers, layerCount, textures, scalingFactor);
 }

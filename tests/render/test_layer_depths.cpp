@@ -104,9 +104,7 @@ protected:
         const float rotation[3] = {-25, 30, 0};
         setCamera(fieldOfView, 1, nearPlane, farPlane, framing * fraction, rotation);
         glTranslatef(mirrored ? sphere.center.x : -sphere.center.x, -sphere.center.y, -sphere.center.z);
-        if (mirrored)
-            glScalef(-1, 1, 1);
-        glFrontFace(mirrored ? GL_CW : GL_CCW);
+        mirrorObject(object);
     }
 
     // Pixels of the frame that are not black.
