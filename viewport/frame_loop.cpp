@@ -36,6 +36,21 @@ void endLines()
     glLineWidth(1);
 }
 
+// The GL's initial material: faces without a material before the first one
+// that has one are lit by it, never by the last material an earlier layer or
+// frame applied.
+void applyInitialMaterial()
+{
+    const GLfloat ambient[] = {0.2f, 0.2f, 0.2f, 1};
+    const GLfloat diffuse[] = {0.8f, 0.8f, 0.8f, 1};
+    const GLfloat black[] = {0, 0, 0, 1};
+    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, ambient);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, diffuse);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, black);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, black);
+    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 0);
+}
+
 // Light 0 in the layer's colour, at GL's initial position (along the
 // viewer's z axis); the layer's alpha stays out of the light.
 void beginLighting(const Layer& layer, GLenum shadeModel)
@@ -49,6 +64,7 @@ void beginLighting(const Layer& layer, GLenum shadeModel)
     glLightfv(GL_LIGHT0, GL_SPECULAR, colour);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glShadeModel(shadeModel);
+    applyInitialMaterial();
 }
 
 void endLighting()
@@ -188,13 +204,47 @@ void setSmoothing(bool on)
     }
 }
 
+bool fillsFaces(int renderMode)
+{
+    switch (renderMode) {
+    case RenderColor:
+    case RenderFlat:
+    case RenderShaded:
+    case RenderTexture:
+    case RenderEnvironment:
+    case RenderBump:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A line or point takes its depth from its own rasterisation, a filled face
+// from its triangle's plane: about a third of an edge, and most of a wide
+// point, would lie just behind the face it outlines. Every filling layer
+// pushes its faces back by the same offset, so lines and points of the same
+// faces show whole over them, while filling layers still find each other's
+// depths equal. The other side of it: a filled layer drawn after lines or
+// points of the same faces no longer covers them, it lies just behind them.
+// (1, 1) leaves points of width 3 partly hidden; (2, 2) shows them whole and
+// still hides the edges behind the object.
+constexpr GLfloat fillOffsetFactor = 2;
+constexpr GLfloat fillOffsetUnits = 2;
+
 void drawRenderLayer(Object3D* object, const Layer& layer, const WorkTextures& textures, float scalingFactor)
 {
     if (layer.smooth)
         setSmoothing(true);
     setCulling(layer.cull);
     glDisable(GL_TEXTURE_2D);
+    const bool fills = fillsFaces(layer.renderMode);
+    if (fills) {
+        glPolygonOffset(fillOffsetFactor, fillOffsetUnits);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+    }
     drawRenderMode(object, layer, textures, scalingFactor);
+    if (fills)
+        glDisable(GL_POLYGON_OFFSET_FILL);
     if (layer.smooth)
         setSmoothing(false);
 }
@@ -280,6 +330,9 @@ void mirrorObject(const Object3D* object)
 void drawLayers(Object3D* object, const Layer* layers, int count, const WorkTextures& textures,
                 float scalingFactor)
 {
+    // Culling stays from layer to layer within a frame, never from the last
+    // frame: a layer with a cull mode outside 0..2 draws the same every time.
+    glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     for (int i = 0; i < count; i++)
         drawLayer(object, layers[i], textures, scalingFactor);

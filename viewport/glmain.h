@@ -7,6 +7,7 @@
 #include <QtGui/qrgb.h>
 #include <vector>
 
+#include "viewport/camera_defaults.h"
 #include "viewport/layer.h"
 
 struct Object3D;
@@ -152,9 +153,9 @@ protected:
     bool displayOrigins = false;
     bool rotateOverOrigin = false;
     float distance = -500.0f;
-    float zNear = 0.1f;
-    float zFar = 4000.0f;
-    float fov = 45.0f;
+    float zNear = defaultNearPlane;
+    float zFar = defaultFarPlane;
+    float fov = defaultFieldOfView;
     float zoomStep = 1.0f;
     float scalingFactor = 0.0f;
     int backgroundColor[3] = {0, 0, 0};

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 #include <cmath>
 
 #include "model/load_object.h"
@@ -118,7 +119,13 @@ void GLMain::frameCamera(const Object3D* loaded)
     distance = static_cast<float>(-static_cast<double>(sphere.radius) /
                                   std::tan(static_cast<double>(fov) * 0.5 * static_cast<double>(degreesToRadians)));
     scalingFactor = sphere.radius * 0.025f;
-    zoomStep = (loaded->bounds.max.z - loaded->bounds.min.z) * 0.005f;
+    // The pace of the z extent, but never under a tenth of the largest
+    // extent's: an object flat in z would otherwise not zoom at all.
+    const Vector3& low = loaded->bounds.min;
+    const Vector3& high = loaded->bounds.max;
+    const float depth = high.z - low.z;
+    const float largest = std::max({high.x - low.x, high.y - low.y, depth});
+    zoomStep = std::max(depth, largest / 10) * 0.005f;
 }
 
 void GLMain::dragEnterEvent(QDragEnterEvent* e)

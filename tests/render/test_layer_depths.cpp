@@ -11,6 +11,7 @@
 #include "tests/gl/headless_gl.h"
 #include "tests/render/draw_fixture.h"
 #include "tests/render/lit_scene.h"
+#include "viewport/camera_defaults.h"
 #include "viewport/document/layer_values.h"
 #include "viewport/frame_loop.h"
 
@@ -23,11 +24,6 @@ namespace {
 
 constexpr int blendZero = 0;
 constexpr int blendOne = 1;
-
-// The viewport's camera: its field of view, planes and framing distance.
-constexpr float fieldOfView = 45;
-constexpr float nearPlane = 0.1f;
-constexpr float farPlane = 4000;
 
 struct ModePair {
     const char* name;
@@ -100,9 +96,9 @@ protected:
     {
         const BoundingSphere& sphere = object->sphere;
         const bool mirrored = object->format == ObjectFormatLwo2;
-        const float framing = -sphere.radius / std::tan(fieldOfView * 0.5f * float(M_PI) / 180);
+        const float framing = -sphere.radius / std::tan(defaultFieldOfView * 0.5f * float(M_PI) / 180);
         const float rotation[3] = {-25, 30, 0};
-        setCamera(fieldOfView, 1, nearPlane, farPlane, framing * fraction, rotation);
+        setCamera(defaultFieldOfView, 1, defaultNearPlane, defaultFarPlane, framing * fraction, rotation);
         glTranslatef(mirrored ? sphere.center.x : -sphere.center.x, -sphere.center.y, -sphere.center.z);
         mirrorObject(object);
     }
