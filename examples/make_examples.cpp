@@ -118,7 +118,7 @@ std::vector<Layer> normalsDocument()
         render("Flat", RenderFlat, 60, 60, 80),
         render("Face normals", RenderFaceNormals, 255, 90, 70),
         render("Vertex normals", RenderVertexNormals, 90, 255, 120),
-        blended(render("All vertex normals", RenderAllVertexNormals, 90, 140, 255, 120), SrcAlpha, One),
+        blended(render("All vertex normals", RenderAllVertexNormals, 90, 140, 255), One, One),
     };
 }
 

@@ -202,3 +202,30 @@ TEST_F(Documents, EveryExampleLoadsWithoutWarningAndTogetherTheyUseEveryModeAndF
     for (int filter = 0; filter < 9; filter++)
         EXPECT_TRUE(used.count({1, filter})) << "filter " << filter;
 }
+
+// Each layer of a sample document shows on both sample objects: turning it
+// off with its check box changes the picture, and turning it on again brings
+// the same picture back.
+TEST_F(Documents, EveryLayerOfTheExamplesShows)
+{
+    for (const char* object : {"torus.3ds", "vase.lwo"}) {
+        openObject(example(object));
+        for (const char* document :
+             {"tiles.layer", "geometry.layer", "normals.layer", "glow.layer", "photograph.layer", "etching.layer"}) {
+            openLayers(example(document));
+            const QImage whole = shownFrame(form.Viewport);
+            for (int row = 0; row < form.layerList->count(); row++) {
+                SCOPED_TRACE(testing::Message() << object << ", " << document << ", layer "
+                                                << form.layerList->item(row)->text().toStdString());
+                clickRow(form.layerList, row);
+                clickCheckBox(form.disabledCheck);
+                ASSERT_TRUE(form.Viewport->getDisabled(row));
+                EXPECT_GT(differingPixels(shownFrame(form.Viewport), whole), 100);
+                clickCheckBox(form.disabledCheck);
+                ASSERT_FALSE(form.Viewport->getDisabled(row));
+                EXPECT_EQ(differingPixels(shownFrame(form.Viewport), whole), 0);
+            }
+        }
+    }
+    EXPECT_TRUE(robot.boxes.empty());
+}

@@ -63,6 +63,32 @@ TEST_F(InputTest, RightDragMovesTheCameraAndStopsAtZero)
     QTest::mouseRelease(&view, Qt::RightButton, {}, QPoint(230, 200));
 }
 
+// The step follows the z extent, but never falls under a tenth of the
+// largest extent's: an object flat in z zooms too.
+TEST_F(InputTest, RightDragMovesEveryObjectAtThePaceOfItsSize)
+{
+    struct Case {
+        const char* name;
+        std::vector<Vector3> corners;
+        float step;
+    };
+    const Case cases[] = {
+        {"flat square 10 x 10", {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}}, 0.005f},
+        {"plate 100 x 60 x 2", {{0, 0, 0}, {100, 0, 0}, {100, 60, 2}, {0, 60, 2}}, 0.05f},
+        {"cube of 10", {{0, 0, 0}, {10, 0, 0}, {10, 10, 10}, {0, 10, 10}}, 0.05f},
+        {"box 80 deep, 40 wide", {{0, 0, -20}, {40, 0, 60}, {0, 30, 10}}, 0.4f},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(load(writeFile("object.3ds", object3ds(c.corners))), 1) << c.name;
+        EXPECT_FLOAT_EQ(view.zoomStep, c.step) << c.name;
+        const float framed = view.distance;
+        QTest::mousePress(&view, Qt::RightButton, {}, QPoint(200, 100));
+        moveThrough({QPoint(200, 200)});
+        QTest::mouseRelease(&view, Qt::RightButton, {}, QPoint(200, 200));
+        EXPECT_NEAR(view.distance - framed, 100 * c.step, 1e-4f) << c.name;
+    }
+}
+
 TEST_F(InputTest, MiddleDragOnlyRepaints)
 {
     const float distance = view.distance;
