@@ -10,18 +10,18 @@ enum class TextureStep { skip, drawBound, bindThenDraw };
 // Only a face with a loaded image is textured: one without a material, or
 // whose image failed to load, would otherwise wear whatever an earlier layer
 // or filter left bound.
-TextureStep textureStep(const Face& face, int boundTexture)
+TextureStep textureStep(const Face& face, GLuint boundTexture)
 {
     const Material* material = face.material;
     if (!material || material->texture == 0)
         return TextureStep::skip;
-    return static_cast<int>(material->texture) != boundTexture ? TextureStep::bindThenDraw : TextureStep::drawBound;
+    return material->texture != boundTexture ? TextureStep::bindThenDraw : TextureStep::drawBound;
 }
 
-void bindFaceTexture(const Face& face, int& boundTexture)
+void bindFaceTexture(const Face& face, GLuint& boundTexture)
 {
     glBindTexture(GL_TEXTURE_2D, face.material->texture);
-    boundTexture = static_cast<int>(face.material->texture);
+    boundTexture = face.material->texture;
 }
 
 void sendTexturedCorner(const Mesh& mesh, const FaceCorner& corner)
@@ -34,7 +34,7 @@ void sendTexturedCorner(const Mesh& mesh, const FaceCorner& corner)
 
 void drawTextured(const Object3D* object)
 {
-    int boundTexture = noTextureBound;
+    GLuint boundTexture = noTextureBound;
     for (int m = 0; m < object->meshCount; m++) {
         const Mesh& mesh = object->meshes[m];
         if (mesh.uvMapCount == 0)
@@ -46,7 +46,7 @@ void drawTextured(const Object3D* object)
     }
 }
 
-void drawTexturedTriangles(const Mesh& mesh, int& boundTexture)
+void drawTexturedTriangles(const Mesh& mesh, GLuint& boundTexture)
 {
     glBegin(GL_TRIANGLES);
     for (int f = 0; f < mesh.faceCount; f++) {
@@ -65,7 +65,7 @@ void drawTexturedTriangles(const Mesh& mesh, int& boundTexture)
     glEnd();
 }
 
-void drawTexturedPolygons(const Mesh& mesh, int& boundTexture)
+void drawTexturedPolygons(const Mesh& mesh, GLuint& boundTexture)
 {
     for (int f = 0; f < mesh.faceCount; f++) {
         const Face& face = mesh.faces[f];

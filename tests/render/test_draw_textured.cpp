@@ -45,15 +45,16 @@ protected:
         DrawTest::TearDown();
     }
 
-    // A square texture sampled nearest, texels row by row from the bottom.
-    GLuint makeTexture(const Texels& texels)
+    // A square texture sampled nearest, texels row by row from the bottom;
+    // named by glGenTextures unless given a name.
+    GLuint makeTexture(const Texels& texels, GLuint name = 0)
     {
         const int side = static_cast<int>(std::lround(std::sqrt(texels.size())));
         std::vector<uint8_t> bytes;
         for (const Rgb& t : texels)
             bytes.insert(bytes.end(), {uint8_t(t[0]), uint8_t(t[1]), uint8_t(t[2])});
-        GLuint name;
-        glGenTextures(1, &name);
+        if (name == 0)
+            glGenTextures(1, &name);
         glBindTexture(GL_TEXTURE_2D, name);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
@@ -165,7 +166,9 @@ class AlternatingTest : public TexturedFrame, public ::testing::WithParamInterfa
 TEST_P(AlternatingTest, BindsAtEveryChangeOfTexture)
 {
     const bool withQuad = GetParam();
-    const GLuint a = makeTexture({red}), b = makeTexture({blue});
+    // The first face's texture takes a name the GL could give, 99999, so that
+    // the tracker's start must be a name it never gives.
+    const GLuint a = makeTexture({red}, 99999), b = makeTexture({blue});
     MaterialSpec materialA{"a", {}, {}, {}, 1, 0, a};
     MaterialSpec materialB{"b", {}, {}, {}, 1, 0, b};
     MeshSpec mesh{trianglesInARow(4), {}, {triangleFace(0, 0), triangleFace(1, 1), triangleFace(2, 0), triangleFace(3, 1)}};

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/load_object.h"
@@ -11,6 +14,7 @@
 #include "tests/render/draw_fixture.h"
 #include "tests/render/lit_scene.h"
 #include "tests/render/viewport_framing.h"
+#include "tests/support/writer_lwo2.h"
 #include "viewport/document/layer_values.h"
 #include "viewport/frame_loop.h"
 
@@ -46,15 +50,84 @@ const ModePair modePairs[] = {
 // where the near plane cuts faces too.
 const float closeness[] = {1.0f, 0.6f, 0.35f, 0.2f, 0.1f};
 
+// A torus in one LWO2 layer, of radius 60 with a tube of radius 20, as a
+// grid of 32 x 16 cells: each a quad, or with split cells every other one
+// two triangles, so that one mesh holds both. Written as LightWave has it:
+// x negated and the corners clockwise seen from outside. Every point
+// carries its grid (u, v), every polygon the one surface.
+std::vector<uint8_t> lwo2Torus(bool splitCells)
+{
+    constexpr int columns = 32;
+    constexpr int rows = 16;
+    constexpr float fullTurn = 6.28318530718f;
+    return lwo2Form([&](Lwo2Writer& w) {
+        w.tags({"Checker"});
+        w.chunk("LAYR").u2(0).end();
+        w.chunk("PNTS");
+        for (int row = 0; row <= rows; row++) {
+            for (int column = 0; column <= columns; column++) {
+                const float around = -fullTurn * float(column) / columns;
+                const float tube = fullTurn * float(row) / rows;
+                const float distance = 60 + 20 * std::cos(tube);
+                w.f4(-distance * std::cos(around)).f4(20 * std::sin(tube)).f4(distance * std::sin(around));
+            }
+        }
+        w.end();
+        std::vector<std::vector<uint32_t>> polygons;
+        for (int row = 0; row < rows; row++) {
+            for (int column = 0; column < columns; column++) {
+                const uint32_t a = uint32_t(row * (columns + 1) + column);
+                const uint32_t b = a + 1;
+                const uint32_t c = a + columns + 1;
+                const uint32_t d = c + 1;
+                if (splitCells && (row + column) % 2 != 0)
+                    polygons.insert(polygons.end(), {{a, d, b}, {a, c, d}});
+                else
+                    polygons.push_back({a, c, d, b});
+            }
+        }
+        w.faces(polygons);
+        std::vector<std::pair<uint32_t, uint32_t>> surfaces;
+        for (uint32_t polygon = 0; polygon < polygons.size(); polygon++)
+            surfaces.push_back({polygon, 0});
+        w.polygonTags(surfaces);
+        w.chunk("VMAP").id4("TXUV").u2(2).s0("UV");
+        for (int row = 0; row <= rows; row++)
+            for (int column = 0; column <= columns; column++)
+                w.vx(uint32_t(row * (columns + 1) + column)).f4(float(column) / columns).f4(float(row) / rows);
+        w.end();
+        w.chunk("SURF").s0("Checker").s0("").subChunk("COLR").f4(0.8f).f4(0.8f).f4(0.8f).vx(0).end().end();
+    });
+}
+
+// The reader and the processing after loading, as loadObjectFile runs them.
+Object3D* loadLwo2Torus(bool splitCells)
+{
+    Object3D* object = readLwo2Bytes(lwo2Torus(splitCells)).release();
+    if (object)
+        processAfterLoading(object);
+    return object;
+}
+
 struct SampleObject {
     const char* name;
-    const char* file;
+    Object3D* (*load)();
 };
 
+// The sample objects are all triangles, drawn in triangle batches; the tori
+// have quads, so every face of theirs goes out as its own polygon.
 const SampleObject sampleObjects[] = {
-    {"Torus3ds", VELTRANE_EXAMPLES "/torus.3ds"},
-    {"VaseLwo2", VELTRANE_EXAMPLES "/vase.lwo"},
+    {"Torus3ds", [] { return loadObjectFile(VELTRANE_EXAMPLES "/torus.3ds"); }},
+    {"VaseLwo2", [] { return loadObjectFile(VELTRANE_EXAMPLES "/vase.lwo"); }},
+    {"QuadTorusLwo2", [] { return loadLwo2Torus(false); }},
+    {"QuadAndTriangleTorusLwo2", [] { return loadLwo2Torus(true); }},
 };
+
+// Failures name the object, not the bytes of its record.
+void PrintTo(const SampleObject& sample, std::ostream* out)
+{
+    *out << sample.name;
+}
 
 Layer layer(int renderMode, int srcBlend, int dstBlend, GLuint texture)
 {
@@ -79,8 +152,8 @@ protected:
 
     void SetUp() override
     {
-        object = loadObjectFile(GetParam().file);
-        ASSERT_NE(object, nullptr) << GetParam().file;
+        object = GetParam().load();
+        ASSERT_NE(object, nullptr);
         // Every face wears the checker, so that Texture and Bump draw all
         // that the other modes draw.
         for (Material* material = object->materials; material; material = material->next)

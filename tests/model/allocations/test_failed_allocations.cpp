@@ -70,6 +70,15 @@ void twoTriangles(Lwo2Writer& w)
     w.faces({{0, 1, 2}, {0, 2, 3}});
 }
 
+// A "TXUV" map over points 0 to count - 1, point i at (step * i, step * i).
+void perVertexMap(Lwo2Writer& w, uint32_t count, float step)
+{
+    w.chunk("VMAP").id4("TXUV").u2(2).s0("uv");
+    for (uint32_t v = 0; v < count; v++)
+        w.vx(v).f4(step * float(v)).f4(step * float(v));
+    w.end();
+}
+
 }  // namespace
 
 // Objects that reach every allocation: names, materials, meshes, face and
@@ -99,15 +108,25 @@ TEST(FailedAllocations, EveryFailureIsReportedOrLosesNothing)
 // The other direction: a load reported as out of memory lacks something, so
 // that the viewport refuses no whole object. What would cost nothing if it
 // failed is not allocated: the texture-coordinate tables of an object
-// without maps, the cursors of a layer without per-polygon maps, the linking
-// lookups where no link can come of them, the record of a 3DS walk (the
-// camera object's walk skips all it holds).
+// without maps, the polygon groups of a layer whose maps are all per-vertex
+// (nor cursors that fall back on them), the linking lookups where no link
+// can come of them, the record of a 3DS walk (the camera object's walk skips
+// all it holds).
 TEST(FailedAllocations, EveryReportedFailureLosesSomething)
 {
     const SmallObject objects[] = {
         {"LWO2 without maps", syntheticLwo2ObjectWithoutMaps(200)},
         {"LWO2 with maps", syntheticLwo2Object(200)},
         {"LWO2 every chunk", everyLwo2ChunkFile()},
+        // The second layer's map puts every point at (0, 0), where the reader
+        // leaves corners, so that memory for that layer alone costs nothing
+        // when it fails; the first layer's map makes the tables worth having.
+        {"LWO2 per-vertex maps alone", lwo2Form([](Lwo2Writer& w) {
+            twoTriangles(w);
+            perVertexMap(w, 4, 0.25f);
+            twoTriangles(w);
+            perVertexMap(w, 4, 0);
+        })},
         {"LWO2 surfaces and a clip without tags or images", lwo2Form([](Lwo2Writer& w) {
             w.chunk("CLIP").u4(7).subChunk("STIL").s0("red.png").end().end();
             w.chunk("SURF").s0("Red").s0("").subChunk("COLR").f4(1).f4(0).f4(0).vx(0).end().end();
