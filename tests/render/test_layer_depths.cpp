@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,7 +10,7 @@
 #include "tests/gl/headless_gl.h"
 #include "tests/render/draw_fixture.h"
 #include "tests/render/lit_scene.h"
-#include "viewport/camera_defaults.h"
+#include "tests/render/viewport_camera.h"
 #include "viewport/document/layer_values.h"
 #include "viewport/frame_loop.h"
 
@@ -90,19 +89,6 @@ protected:
 
     void TearDown() override { destroyObject(object); }
 
-    // The viewport's frame set-up for the object framed and then brought
-    // closer, turned a little so that faces meet the frame at an angle.
-    void setViewportCamera(float fraction)
-    {
-        const BoundingSphere& sphere = object->sphere;
-        const bool mirrored = object->format == ObjectFormatLwo2;
-        const float framing = -sphere.radius / std::tan(defaultFieldOfView * 0.5f * float(M_PI) / 180);
-        const float rotation[3] = {-25, 30, 0};
-        setCamera(defaultFieldOfView, 1, defaultNearPlane, defaultFarPlane, framing * fraction, rotation);
-        glTranslatef(mirrored ? sphere.center.x : -sphere.center.x, -sphere.center.y, -sphere.center.z);
-        mirrorObject(object);
-    }
-
     // Pixels of the frame that are not black.
     static int whitePixels(const std::vector<uint8_t>& frame)
     {
@@ -132,7 +118,7 @@ TEST_P(LayerDepths, ALayerOverAnotherCoversAllItDrew)
             const Layer above = layer(pair.above, blendZero, blendZero, texture);
 
             gl.resetFrame();
-            setViewportCamera(fraction);
+            setViewportCamera(object, fraction);
             drawLayers(object, &below, 1, textures, 1);
             const int drawn = whitePixels(gl.readFrame());
             ASSERT_GT(drawn, 1000) << "the first layer draws too little to tell";
