@@ -194,16 +194,6 @@ void setCulling(int cull)
     }
 }
 
-void setSmoothing(bool on)
-{
-    for (GLenum capability : {GL_POINT_SMOOTH, GL_LINE_SMOOTH, GL_POLYGON_SMOOTH}) {
-        if (on)
-            glEnable(capability);
-        else
-            glDisable(capability);
-    }
-}
-
 bool fillsFaces(int renderMode)
 {
     switch (renderMode) {
@@ -217,6 +207,18 @@ bool fillsFaces(int renderMode)
     default:
         return false;
     }
+}
+
+// Smoothing of what the mode draws, points, lines or faces, and of nothing
+// else: with point or line smoothing on while it fills faces, Mesa's llvmpipe
+// goes on drawing later layers with part of that layer's state though the
+// GL's is reset (after a smoothed Flat layer every Shaded layer came out
+// flat, and lit outlines lost their polygon offset).
+GLenum smoothingOf(int renderMode)
+{
+    if (renderMode == RenderVertexes)
+        return GL_POINT_SMOOTH;
+    return fillsFaces(renderMode) ? GL_POLYGON_SMOOTH : GL_LINE_SMOOTH;
 }
 
 // A line or point takes its depth from its own rasterisation, a filled face
@@ -233,8 +235,9 @@ constexpr GLfloat fillOffsetUnits = 2;
 
 void drawRenderLayer(Object3D* object, const Layer& layer, const WorkTextures& textures, float scalingFactor)
 {
+    const GLenum smoothing = smoothingOf(layer.renderMode);
     if (layer.smooth)
-        setSmoothing(true);
+        glEnable(smoothing);
     setCulling(layer.cull);
     glDisable(GL_TEXTURE_2D);
     const bool fills = fillsFaces(layer.renderMode);
@@ -246,7 +249,7 @@ void drawRenderLayer(Object3D* object, const Layer& layer, const WorkTextures& t
     if (fills)
         glDisable(GL_POLYGON_OFFSET_FILL);
     if (layer.smooth)
-        setSmoothing(false);
+        glDisable(smoothing);
 }
 
 void runFilter(const Layer& layer, const WorkTextures& textures)

@@ -18,7 +18,12 @@ Proc eglProc(const char* name)
     return proc;
 }
 
-void makeSurfacelessContext()
+struct Context {
+    EGLDisplay display;
+    EGLContext context;
+};
+
+Context makeSurfacelessContext()
 {
     auto getPlatformDisplay = eglProc<PFNEGLGETPLATFORMDISPLAYEXTPROC>("eglGetPlatformDisplayEXT");
     EGLDisplay display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
@@ -36,6 +41,7 @@ void makeSurfacelessContext()
         throw std::runtime_error("no OpenGL context");
     if (!eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context))
         throw std::runtime_error("cannot make the context current");
+    return {display, context};
 }
 
 }
@@ -46,9 +52,11 @@ HeadlessGL& HeadlessGL::instance()
     return gl;
 }
 
-HeadlessGL::HeadlessGL()
+HeadlessGL::HeadlessGL() : contextBefore(eglGetCurrentContext())
 {
-    makeSurfacelessContext();
+    const Context made = makeSurfacelessContext();
+    display = made.display;
+    context = made.context;
 
     auto genFramebuffers = eglProc<PFNGLGENFRAMEBUFFERSPROC>("glGenFramebuffers");
     auto bindFramebuffer = eglProc<PFNGLBINDFRAMEBUFFERPROC>("glBindFramebuffer");
@@ -158,4 +166,10 @@ void HeadlessGL::writeFrame(const std::vector<uint8_t>& rgb)
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
+}
+
+FreshHeadlessGL::~FreshHeadlessGL()
+{
+    eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, contextBefore);
+    eglDestroyContext(display, context);
 }

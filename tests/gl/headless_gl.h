@@ -34,12 +34,33 @@ public:
     // Fills the frame from RGB bytes (512 x 512 x 3, row 0 at the bottom).
     void writeFrame(const std::vector<uint8_t>& rgb);
 
-private:
+protected:
+    // A new context with its own frame and work textures, made current.
     HeadlessGL();
+    HeadlessGL(const HeadlessGL&) = delete;
+    HeadlessGL& operator=(const HeadlessGL&) = delete;
+
+    // EGLDisplay and EGLContext, which are pointers; the context that was
+    // current before this one was made.
+    void* display = nullptr;
+    void* context = nullptr;
+    void* contextBefore = nullptr;
+
+private:
     GLuint makeWorkTexture(GLint components, GLenum format);
 
     GLuint framebuffer = 0;
     GLuint screen = 0;
     GLuint save = 0;
     GLuint luminance = 0;
+};
+
+// A context of its own, made like the shared one and current while it lives,
+// for a test that must start from the GL's initial state also when the whole
+// binary runs in one process. Its end destroys it with all that was made in
+// it and makes the context that was current before current again.
+class FreshHeadlessGL : public HeadlessGL {
+public:
+    FreshHeadlessGL() = default;
+    ~FreshHeadlessGL();
 };

@@ -42,15 +42,22 @@ uint8_t toByte(float value)
 
 ::testing::AssertionResult framesNear(const Frame& actual, const Frame& expected, int tolerance)
 {
-    for (size_t i = 0; i < expected.size(); i++) {
-        if (std::abs(actual[i] - expected[i]) > tolerance) {
-            size_t pixel = i / 3;
-            return ::testing::AssertionFailure()
-                   << "pixel (" << pixel % HeadlessGL::size << ", " << pixel / HeadlessGL::size << ") channel "
-                   << i % 3 << " is " << int(actual[i]) << ", expected " << int(expected[i]);
-        }
-    }
-    return ::testing::AssertionSuccess();
+    size_t first = 0;
+    int differing = 0;
+    for (size_t pixel = 0; pixel < expected.size(); pixel += 3)
+        for (size_t i = pixel; i < pixel + 3; i++)
+            if (std::abs(actual[i] - expected[i]) > tolerance) {
+                if (differing++ == 0)
+                    first = i;
+                break;
+            }
+    if (differing == 0)
+        return ::testing::AssertionSuccess();
+    const size_t pixel = first / 3;
+    return ::testing::AssertionFailure()
+           << "pixel (" << pixel % HeadlessGL::size << ", " << pixel / HeadlessGL::size << ") channel " << first % 3
+           << " is " << int(actual[first]) << ", expected " << int(expected[first]) << "; " << differing
+           << " pixels differ";
 }
 
 ExtensionsOverride::ExtensionsOverride(int available) : saved(extensionsAvailable)

@@ -41,7 +41,8 @@ Frame mapFrame(const Frame& frame, PixelMap map)
 // A channel value in 0..255 rounded and clamped to a byte.
 uint8_t toByte(float value);
 
-// Every pixel within the tolerance per channel; reports the first that is not.
+// Every pixel within the tolerance per channel; reports the first that is not
+// and how many are not.
 ::testing::AssertionResult framesNear(const Frame& actual, const Frame& expected, int tolerance);
 
 // Sets extensionsAvailable while it lives, so the filters take the paths with

@@ -7,6 +7,7 @@
 #include "render/filters_simple.h"
 #include "render/filters_threshold.h"
 #include "tests/render/filter_fixture.h"
+#include "tests/render/filter_layer.h"
 #include "viewport/frame_loop.h"
 
 // A filter layer through the frame loop against its filter routine called by
@@ -23,17 +24,6 @@ float unit(int byte)
     return byte * (1 / 255.0f);
 }
 
-struct FilterValues {
-    int filterMode;
-    int srcBlend;
-    int dstBlend;
-    int red, green, blue, alpha;
-    float radius;
-    int accum;
-    int accum2;
-    bool recursive;
-};
-
 struct FilterLayerCase {
     const char* name;
     FilterValues values;
@@ -47,25 +37,6 @@ struct FilterLayerCase {
 void PrintTo(const FilterLayerCase& c, std::ostream* out)
 {
     *out << c.name;
-}
-
-Layer layerOf(const FilterValues& v)
-{
-    Layer layer;
-    resetLayerRecord(layer, "Filter");
-    layer.effectMode = 1;
-    layer.filterMode = v.filterMode;
-    layer.srcBlend = v.srcBlend;
-    layer.dstBlend = v.dstBlend;
-    layer.red = v.red;
-    layer.green = v.green;
-    layer.blue = v.blue;
-    layer.alpha = v.alpha;
-    layer.radius = v.radius;
-    layer.accum = v.accum;
-    layer.accum2 = v.accum2;
-    layer.recursive = v.recursive;
-    return layer;
 }
 
 // What a filter leaves: the frame and the three work textures, read as RGB.
@@ -118,7 +89,7 @@ protected:
 TEST_P(FilterLayerTest, RunsItsFilterWithTheLayersValues)
 {
     const FilterLayerCase& c = GetParam();
-    const Layer layer = layerOf(c.values);
+    const Layer layer = filterLayerOf(c.values);
     const WorkTextures textures{gl->screenTexture(), gl->saveTexture(), gl->luminanceTexture(), 0};
     const FilterResult throughLoop = filtered([&] { drawLayers(nullptr, &layer, 1, textures, 1); });
 
