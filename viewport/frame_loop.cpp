@@ -194,6 +194,32 @@ void setCulling(int cull)
     }
 }
 
+void setSmoothing(bool on)
+{
+    for (GLenum capability : {GL_POINT_SMOOTH, GL_LINE_SMOOTH, GL_POLYGON_SMOOTH}) {
+        if (on)
+            glEnable(capability);
+        else
+            glDisable(capability);
+    }
+}
+
+// Mesa's llvmpipe takes the rasteriser state of a smoothed layer back into
+// the next draw whose state differs, unless a draw came between: a filled
+// layer after smoothed lines or points, in that frame or the next, would lose
+// its polygon offset. One point drawn with every write masked, right after
+// smoothing goes off, is that draw; it changes no pixel on any driver.
+void settleSmoothing()
+{
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDepthMask(GL_FALSE);
+    glBegin(GL_POINTS);
+    glVertex3f(0, 0, 0);
+    glEnd();
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
 bool fillsFaces(int renderMode)
 {
     switch (renderMode) {
@@ -207,18 +233,6 @@ bool fillsFaces(int renderMode)
     default:
         return false;
     }
-}
-
-// Smoothing of what the mode draws, points, lines or faces, and of nothing
-// else: with point or line smoothing on while it fills faces, Mesa's llvmpipe
-// goes on drawing later layers with part of that layer's state though the
-// GL's is reset (after a smoothed Flat layer every Shaded layer came out
-// flat, and lit outlines lost their polygon offset).
-GLenum smoothingOf(int renderMode)
-{
-    if (renderMode == RenderVertexes)
-        return GL_POINT_SMOOTH;
-    return fillsFaces(renderMode) ? GL_POLYGON_SMOOTH : GL_LINE_SMOOTH;
 }
 
 // A line or point takes its depth from its own rasterisation, a filled face
@@ -235,9 +249,8 @@ constexpr GLfloat fillOffsetUnits = 2;
 
 void drawRenderLayer(Object3D* object, const Layer& layer, const WorkTextures& textures, float scalingFactor)
 {
-    const GLenum smoothing = smoothingOf(layer.renderMode);
     if (layer.smooth)
-        glEnable(smoothing);
+        setSmoothing(true);
     setCulling(layer.cull);
     glDisable(GL_TEXTURE_2D);
     const bool fills = fillsFaces(layer.renderMode);
@@ -248,8 +261,10 @@ void drawRenderLayer(Object3D* object, const Layer& layer, const WorkTextures& t
     drawRenderMode(object, layer, textures, scalingFactor);
     if (fills)
         glDisable(GL_POLYGON_OFFSET_FILL);
-    if (layer.smooth)
-        glDisable(smoothing);
+    if (layer.smooth) {
+        setSmoothing(false);
+        settleSmoothing();
+    }
 }
 
 void runFilter(const Layer& layer, const WorkTextures& textures)

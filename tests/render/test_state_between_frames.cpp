@@ -61,6 +61,12 @@ Layer culled(Layer layer, int cull)
     return layer;
 }
 
+Layer dark(Layer layer)
+{
+    layer.red = layer.green = layer.blue = 30;
+    return layer;
+}
+
 Layer smoothed(Layer layer)
 {
     layer.smooth = true;
@@ -82,10 +88,8 @@ struct StackKind {
 // smoothing and a blend that reads the frame's alpha, and every filter with
 // values that make it work; Bump below full alpha under a blend that reads
 // source alpha, which the box blur's combiner on unit 1 once changed. Layers
-// that take a texture get the case's own. The added layer that shows back
-// faces is lit: Mesa's llvmpipe draws an unlit filled layer that follows
-// smoothed points or lines without its polygon offset, though the GL's state
-// asks for it, and a depth tie at the outline then goes the other way.
+// that take a texture get the case's own. A fill under lines, and an added
+// fill that shows back faces, tell whether the polygon offset held.
 const StackKind stackKinds[] = {
     {"Vertexes", {renderLayer(RenderVertexes)}},
     {"Wireframe", {renderLayer(RenderWireframe)}},
@@ -105,9 +109,11 @@ const StackKind stackKinds[] = {
     {"ShadedCullingBack", {culled(renderLayer(RenderShaded), CullBack)}},
     {"ShadedCullingFront", {culled(renderLayer(RenderShaded), CullFront)}},
     {"ShadedCullingOutOfRange", {culled(renderLayer(RenderShaded), cullOutOfRange)}},
-    {"ShadedAddedCullingOutOfRange", {culled(blended(renderLayer(RenderShaded), One, One), cullOutOfRange)}},
+    {"ColorAddedCullingOutOfRange", {culled(blended(renderLayer(RenderColor), One, One), cullOutOfRange)}},
+    {"WireframeOverColor", {dark(renderLayer(RenderColor)), renderLayer(RenderWireframe)}},
     {"VertexesSmooth", {smoothed(blended(renderLayer(RenderVertexes, 200), SrcAlpha, OneMinusSrcAlpha))}},
     {"WireframeSmooth", {smoothed(blended(renderLayer(RenderWireframe, 200), SrcAlpha, OneMinusSrcAlpha))}},
+    {"FlatSmooth", {smoothed(renderLayer(RenderFlat))}},
     {"ShadedSmooth", {smoothed(blended(renderLayer(RenderShaded, 200), SrcAlpha, OneMinusSrcAlpha))}},
     {"TextureThenColorByDestinationAlpha",
      {renderLayer(RenderTexture), blended(renderLayer(RenderColor, 120), DstAlpha, OneMinusSrcAlpha)}},
