@@ -36,8 +36,8 @@ void setCamera(float fov, float aspect, float zNear, float zFar, float distance,
 void mirrorObject(const Object3D* object);
 
 // Turns culling off and blending on, runs every enabled layer of the array
-// bottom to top and turns blending off. Expects the camera's matrices; scalingFactor is the
-// length unit of the normal lines.
+// bottom to top and turns blending off. Expects the camera's matrices;
+// scalingFactor is the length unit of the normal lines.
 void drawLayers(Object3D* object, const Layer* layers, int count, const WorkTextures& textures,
                 float scalingFactor);
 
