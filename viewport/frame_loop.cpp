@@ -24,14 +24,36 @@ const GLenum blendFactorTable[blendFactorCount] = {
 
 namespace {
 
+// Where a fill, an edge and a point of the same faces meet, the fill lies
+// deepest, the edge over it and the point over both. A line or point takes its
+// depths from its own rasterisation, a face from its triangle's plane, so an
+// edge strays from its faces' depths by about their slope across a pixel and a
+// wide point by its half-width times that slope. Every filling layer pushes its
+// faces back by (3, 3), the line modes push their polygons' edges back by half
+// that and points keep their depths; layers of one kind still find each other's
+// depths equal. Measured on the sample torus and vase and an ellipsoid, framed
+// and closer: edges over fills lose under 0.1 % of their pixels; points of
+// width 3 show on 98 % of their squares over fills, and over edges on 86 %
+// (smoothed edges, which are wider) to 97 % of what they show over fills; under
+// 1 % of the edges and points behind the object show. Fills at (2, 2) with
+// edges at (1, 1) leave a fifth of the points under smoothed edges; fills at
+// (5, 5) let more than 1 % of the points behind the torus show. The other side
+// of it: a fill or an edge layer drawn after the layers above it in this order
+// no longer covers them, it lies just behind them.
+constexpr GLfloat fillOffset = 3;
+constexpr GLfloat edgeOffset = 1.5f;
+
 void beginLines(float width)
 {
     glLineWidth(width);
     glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    glPolygonOffset(edgeOffset, edgeOffset);
+    glEnable(GL_POLYGON_OFFSET_LINE);
 }
 
 void endLines()
 {
+    glDisable(GL_POLYGON_OFFSET_LINE);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glLineWidth(1);
 }
@@ -174,7 +196,8 @@ void drawRenderMode(Object3D* object, const Layer& layer, const WorkTextures& te
     }
 }
 
-// Culling set here stays for later layers and frames until one sets it again.
+// Culling set here stays for the later layers of the frame until one sets it
+// again; every frame starts with it off.
 void setCulling(int cull)
 {
     switch (cull) {
@@ -194,32 +217,6 @@ void setCulling(int cull)
     }
 }
 
-void setSmoothing(bool on)
-{
-    for (GLenum capability : {GL_POINT_SMOOTH, GL_LINE_SMOOTH, GL_POLYGON_SMOOTH}) {
-        if (on)
-            glEnable(capability);
-        else
-            glDisable(capability);
-    }
-}
-
-// Mesa's llvmpipe takes the rasteriser state of a smoothed layer back into
-// the next draw whose state differs, unless a draw came between: a filled
-// layer after smoothed lines or points, in that frame or the next, would lose
-// its polygon offset. One point drawn with every write masked, right after
-// smoothing goes off, is that draw; it changes no pixel on any driver.
-void settleSmoothing()
-{
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    glDepthMask(GL_FALSE);
-    glBegin(GL_POINTS);
-    glVertex3f(0, 0, 0);
-    glEnd();
-    glDepthMask(GL_TRUE);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-}
-
 bool fillsFaces(int renderMode)
 {
     switch (renderMode) {
@@ -235,35 +232,54 @@ bool fillsFaces(int renderMode)
     }
 }
 
-// A line or point takes its depth from its own rasterisation, a filled face
-// from its triangle's plane: about a third of an edge, and most of a wide
-// point, would lie just behind the face it outlines. Every filling layer
-// pushes its faces back by the same offset, so lines and points of the same
-// faces show whole over them, while filling layers still find each other's
-// depths equal. The other side of it: a filled layer drawn after lines or
-// points of the same faces no longer covers them, it lies just behind them.
-// (1, 1) leaves points of width 3 partly hidden; (2, 2) shows them whole and
-// still hides the edges behind the object.
-constexpr GLfloat fillOffsetFactor = 2;
-constexpr GLfloat fillOffsetUnits = 2;
+// A layer smooths only what its mode draws. Point and line smoothing never
+// touch a triangle on a conformant driver, but with either on, Mesa's
+// llvmpipe (22.3) sends triangles down its anti-aliasing stages, which apply
+// the polygon offset otherwise than its own set-up: a smoothed fill would no
+// longer meet an unsmoothed one of the same faces.
+GLenum smoothingOf(int renderMode)
+{
+    if (renderMode == RenderVertexes)
+        return GL_POINT_SMOOTH;
+    return fillsFaces(renderMode) ? GL_POLYGON_SMOOTH : GL_LINE_SMOOTH;
+}
+
+// Mesa's llvmpipe (22.3) carries the rasteriser state of smoothed points or
+// lines into the next draw whose state differs, unless a draw came between:
+// a filled layer after them, in that frame or the next, would lose its
+// polygon offset or its smooth shading. One point drawn with every write
+// masked, right after smoothing goes off, is that draw; it changes no pixel
+// and no depth on any driver.
+void settleSmoothing()
+{
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDepthMask(GL_FALSE);
+    glBegin(GL_POINTS);
+    glVertex3f(0, 0, 0);
+    glEnd();
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
 
 void drawRenderLayer(Object3D* object, const Layer& layer, const WorkTextures& textures, float scalingFactor)
 {
+    const GLenum smoothing = smoothingOf(layer.renderMode);
     if (layer.smooth)
-        setSmoothing(true);
+        glEnable(smoothing);
     setCulling(layer.cull);
     glDisable(GL_TEXTURE_2D);
     const bool fills = fillsFaces(layer.renderMode);
     if (fills) {
-        glPolygonOffset(fillOffsetFactor, fillOffsetUnits);
+        glPolygonOffset(fillOffset, fillOffset);
         glEnable(GL_POLYGON_OFFSET_FILL);
     }
     drawRenderMode(object, layer, textures, scalingFactor);
     if (fills)
         glDisable(GL_POLYGON_OFFSET_FILL);
     if (layer.smooth) {
-        setSmoothing(false);
-        settleSmoothing();
+        glDisable(smoothing);
+        if (smoothing != GL_POLYGON_SMOOTH)
+            settleSmoothing();
     }
 }
 

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <vector>
 
 #include "render/gl_extensions.h"
 #include "render/normalization_cube_map.h"
 #include "tests/gl/headless_gl.h"
 #include "tests/support/object_builder.h"
+#include "viewport/document/layer_values.h"
 #include "viewport/frame_loop.h"
 
 // The viewport's walk over the layers in the headless frame: the GL state it
@@ -170,22 +173,74 @@ TEST_F(FrameLoopTest, EveryModeResetsWhatItSet)
     const GLubyte white[4] = {255, 255, 255, 255};
     glBindTexture(GL_TEXTURE_2D, texture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-    for (int mode = 0; mode < 14; mode++) {
-        Layer layer = renderLayer(mode);
-        layer.textureId = texture;
-        layer.width = 3;
-        draw({layer});
-        GLint polygonMode[2];
-        glGetIntegerv(GL_POLYGON_MODE, polygonMode);
-        EXPECT_EQ(polygonMode[0], GL_FILL) << "mode " << mode;
-        GLfloat size = 0;
-        glGetFloatv(GL_POINT_SIZE, &size);
-        EXPECT_EQ(size, 1) << "mode " << mode;
-        glGetFloatv(GL_LINE_WIDTH, &size);
-        EXPECT_EQ(size, 1) << "mode " << mode;
-        EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D)) << "mode " << mode;
-        EXPECT_FALSE(glIsEnabled(GL_TEXTURE_GEN_S)) << "mode " << mode;
-        EXPECT_FALSE(glIsEnabled(GL_LIGHTING)) << "mode " << mode;
+    for (bool smooth : {false, true}) {
+        for (int mode = 0; mode < 14; mode++) {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << (smooth ? ", smoothed" : ""));
+            Layer layer = renderLayer(mode);
+            layer.textureId = texture;
+            layer.width = 3;
+            layer.smooth = smooth;
+            draw({layer});
+            GLint polygonMode[2];
+            glGetIntegerv(GL_POLYGON_MODE, polygonMode);
+            EXPECT_EQ(polygonMode[0], GL_FILL);
+            GLfloat size = 0;
+            glGetFloatv(GL_POINT_SIZE, &size);
+            EXPECT_EQ(size, 1);
+            glGetFloatv(GL_LINE_WIDTH, &size);
+            EXPECT_EQ(size, 1);
+            EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+            EXPECT_FALSE(glIsEnabled(GL_TEXTURE_GEN_S));
+            EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
+            EXPECT_FALSE(glIsEnabled(GL_POLYGON_OFFSET_FILL));
+            EXPECT_FALSE(glIsEnabled(GL_POLYGON_OFFSET_LINE));
+            EXPECT_FALSE(glIsEnabled(GL_POINT_SMOOTH));
+            EXPECT_FALSE(glIsEnabled(GL_LINE_SMOOTH));
+            EXPECT_FALSE(glIsEnabled(GL_POLYGON_SMOOTH));
+            GLboolean colourMask[4];
+            glGetBooleanv(GL_COLOR_WRITEMASK, colourMask);
+            for (GLboolean channel : colourMask)
+                EXPECT_TRUE(channel);
+            GLboolean depthMask = GL_FALSE;
+            glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
+            EXPECT_TRUE(depthMask);
+        }
     }
     glDeleteTextures(1, &texture);
+}
+
+// A smoothed layer of any kind draws only the object: where nothing of it
+// lies, here at its origin, the frame keeps the clear colour and the depth
+// buffer its cleared depth.
+TEST_F(FrameLoopTest, SmoothedLayerLeavesNothingAtTheOriginItDoesNotCover)
+{
+    destroyObject(object);
+    object = buildObject({{{{60, 20, 0}, {120, 20, 0}, {90, 80, 0}}, {}, {{{0, 1, 2}}}}});
+    const int renderModes[] = {RenderVertexes, RenderWireframe, RenderColor};
+    for (int mode : renderModes) {
+        SCOPED_TRACE(testing::Message() << "mode " << mode);
+        gl.resetFrame();
+        const float rotation[3] = {0, 0, 0};
+        setCamera(45, 1, 0.1f, 4000, -300, rotation);
+        Layer layer = renderLayer(mode);
+        layer.red = layer.green = layer.blue = layer.alpha = 255;
+        layer.width = 3;
+        layer.smooth = true;
+        draw({layer});
+        // The origin lies on the axis of view: the frame's centre.
+        const int centre = HeadlessGL::size / 2;
+        int drawn = 0;
+        const std::vector<uint8_t> frame = gl.readFrame();
+        for (size_t i = 0; i < frame.size(); i += 3)
+            drawn += frame[i] == 255;
+        EXPECT_GT(drawn, 3) << "the layer draws nothing";
+        for (int y = centre - 2; y <= centre + 1; y++)
+            for (int x = centre - 2; x <= centre + 1; x++) {
+                const std::array<uint8_t, 3> colour = gl.pixel(x, y);
+                EXPECT_EQ(colour[0] + colour[1] + colour[2], 0) << "at " << x << ", " << y;
+                GLfloat depth = 0;
+                glReadPixels(x, y, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
+                EXPECT_EQ(depth, 1.0f) << "at " << x << ", " << y;
+            }
+    }
 }

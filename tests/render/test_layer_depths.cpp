@@ -19,9 +19,10 @@
 #include "viewport/frame_loop.h"
 
 // A layer over another that draws the same faces must find the depths the
-// first one left, whichever modes draw them, also where the frame's sides and
-// near plane cut the object: a first layer drawn white, then a second that
-// writes black wherever it passes the depth test, must leave no white.
+// first one left, whichever modes draw them, smoothed or not, also where the
+// frame's sides and near plane cut the object: a first layer drawn white,
+// then a second that writes black wherever it passes the depth test, must
+// leave no white.
 
 namespace {
 
@@ -32,6 +33,8 @@ struct ModePair {
     const char* name;
     int below;
     int above;
+    bool smoothBelow = false;
+    bool smoothAbove = false;
 };
 
 const ModePair modePairs[] = {
@@ -43,12 +46,16 @@ const ModePair modePairs[] = {
     {"ColorThenShaded", RenderColor, RenderShaded},
     {"TextureThenBump", RenderTexture, RenderBump},
     {"EnvironmentThenColor", RenderEnvironment, RenderColor},
+    {"SmoothColorThenColor", RenderColor, RenderColor, true, false},
+    {"ColorThenSmoothColor", RenderColor, RenderColor, false, true},
+    {"SmoothShadedThenColor", RenderShaded, RenderColor, true, false},
+    {"TextureThenSmoothFlat", RenderTexture, RenderFlat, false, true},
 };
 
 // Fractions of the framing distance: the whole object, then closer until
 // the frame's sides cut it, and last with the camera inside its sphere,
 // where the near plane cuts faces too.
-const float closeness[] = {1.0f, 0.6f, 0.35f, 0.2f, 0.1f};
+const float closeness[] = {1.0f, 0.6f, 0.5f, 0.35f, 0.2f, 0.1f};
 
 // A torus in one LWO2 layer, of radius 60 with a tube of radius 20, as a
 // grid of 32 x 16 cells: each a quad, or with split cells every other one
@@ -129,7 +136,7 @@ void PrintTo(const SampleObject& sample, std::ostream* out)
     *out << sample.name;
 }
 
-Layer layer(int renderMode, int srcBlend, int dstBlend, GLuint texture)
+Layer layer(int renderMode, int srcBlend, int dstBlend, GLuint texture, bool smooth)
 {
     Layer made;
     resetLayerRecord(made, "Layer");
@@ -138,6 +145,7 @@ Layer layer(int renderMode, int srcBlend, int dstBlend, GLuint texture)
     made.dstBlend = dstBlend;
     made.red = made.green = made.blue = made.alpha = 255;
     made.textureId = texture;
+    made.smooth = smooth;
     return made;
 }
 
@@ -187,8 +195,8 @@ TEST_P(LayerDepths, ALayerOverAnotherCoversAllItDrew)
     for (const ModePair& pair : modePairs) {
         for (float fraction : closeness) {
             SCOPED_TRACE(testing::Message() << pair.name << " at " << fraction << " of the framing distance");
-            const Layer below = layer(pair.below, blendOne, blendZero, texture);
-            const Layer above = layer(pair.above, blendZero, blendZero, texture);
+            const Layer below = layer(pair.below, blendOne, blendZero, texture, pair.smoothBelow);
+            const Layer above = layer(pair.above, blendZero, blendZero, texture, pair.smoothAbove);
 
             gl.resetFrame();
             frameLikeViewport(object, fraction);

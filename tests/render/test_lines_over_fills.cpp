@@ -21,9 +21,12 @@
 
 // A Wireframe or Vertexes layer over a filled layer of the same faces must
 // show the object's visible edges and vertexes whole, and still nothing of
-// what lies behind the object. A line or point takes its depths from its own
-// rasterisation, a filled face from its triangle's plane: under GL_LEQUAL a
-// third of an edge and most of a wide point used to lie just behind the fill.
+// what lies behind the object; Vertexes over a Wireframe over the fill must
+// show nearly as much of the points as over the fill alone. A line or point
+// takes its depths from its own rasterisation, a filled face from its
+// triangle's plane: under GL_LEQUAL a third of an edge and most of a wide
+// point used to lie just behind the fill, and most of a point behind the
+// edges it ends.
 
 namespace {
 
@@ -108,10 +111,36 @@ Layer layer(int renderMode, int grey, float width, int cull)
 
 const Layer blackFill = layer(RenderColor, 0, 1, CullNone);
 const Layer whiteLines = layer(RenderWireframe, 255, 1, CullNone);
-const Layer whiteFrontLines = layer(RenderWireframe, 255, 1, CullBack);
 const Layer whitePoints = layer(RenderVertexes, 255, 3, CullNone);
 
+Layer smoothed(Layer made, bool smooth)
+{
+    made.smooth = smooth;
+    return made;
+}
+
+// Edges in a colour of their own, apart from the points' white.
+Layer redLines(bool smooth)
+{
+    Layer made = smoothed(whiteLines, smooth);
+    made.green = made.blue = 0;
+    return made;
+}
+
 using Frame = std::vector<uint8_t>;
+
+// The edges of the faces turned to the camera in white, as a Wireframe layer
+// culling back faces draws them but with no polygon offset.
+void drawFrontEdges(const Object3D* object)
+{
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    glColor3f(1, 1, 1);
+    drawFaces(object);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glDisable(GL_CULL_FACE);
+}
 
 bool white(const Frame& frame, int pixel)
 {
@@ -235,7 +264,7 @@ protected:
         startFrame(fraction);
         if (!GetParam().convex)
             drawFillPushedBack(object);
-        drawLayers(object, &whiteFrontLines, 1, textures, 1);
+        drawFrontEdges(object);
         return gl.readFrame();
     }
 
@@ -295,6 +324,92 @@ TEST_P(LinesOverFills, VertexesShowWholeSquaresWhereSeenAndNoneBehind)
     }
 }
 
+// Faces, then edges, then points: each kind shows over the one below it.
+TEST_P(LinesOverFills, VertexesShowOverTheEdgesTheyEnd)
+{
+    for (float fraction : {1.0f, 0.6f}) {
+        for (bool smoothPoints : {false, true}) {
+            for (bool smoothLines : {false, true}) {
+                SCOPED_TRACE(testing::Message() << "at " << std::setprecision(2) << fraction
+                                                << " of the framing distance, points "
+                                                << (smoothPoints ? "smoothed" : "plain") << ", edges "
+                                                << (smoothLines ? "smoothed" : "plain"));
+                startFrame(fraction);
+                const PointSquares squares = pointSquares(object);
+                const Layer points = smoothed(whitePoints, smoothPoints);
+                const Frame overEdges = drawStack({blackFill, redLines(smoothLines), points});
+                const Frame overFill = drawFrame(fraction, {blackFill, points});
+                int shownOverFill = 0, shownOverEdges = 0;
+                for (int i = 0; i < side * side; i++) {
+                    shownOverFill += white(overFill, i);
+                    shownOverEdges += white(overEdges, i);
+                }
+                int hiddenPixels = 0, shownHidden = 0;
+                for (const std::vector<int>& pixels : squares.hidden)
+                    for (int pixel : pixels) {
+                        hiddenPixels++;
+                        shownHidden += white(overEdges, pixel);
+                    }
+                ASSERT_GE(shownOverFill, 1000) << "too few points seen to tell";
+                ASSERT_GE(squares.hidden.size(), 100u) << "too few vertexes hidden to tell";
+                EXPECT_GE(shownOverEdges, 0.85 * shownOverFill) << "of " << shownOverFill << " over the fill alone";
+                EXPECT_LE(shownHidden, 0.01 * hiddenPixels) << "pixels of the hidden squares shown, of " << hiddenPixels;
+            }
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Objects, LinesOverFills, ::testing::ValuesIn(subjects), CaseName());
+
+}
+
+namespace {
+
+// A plate of 4 x 4 squares seen face on: its window depth is the same over
+// every face, so only the offsets' constant terms keep fill, edges and
+// points apart. Over the fill the edges show as they do alone, and the
+// points over both as they do alone.
+TEST(FaceOnPlate, EdgesOverTheFillAndPointsOverTheEdgesShowAsAlone)
+{
+    MeshSpec plate;
+    const int cells = 4;
+    for (int j = 0; j <= cells; j++)
+        for (int i = 0; i <= cells; i++)
+            plate.positions.push_back({i * 40.0f - 80, j * 40.0f - 80, 0});
+    for (int j = 0; j < cells; j++)
+        for (int i = 0; i < cells; i++) {
+            const int a = j * (cells + 1) + i, b = a + 1, c = a + cells + 1, d = c + 1;
+            plate.faces.push_back({{a, b, d}});
+            plate.faces.push_back({{a, d, c}});
+        }
+    Object3D* object = buildObject({plate});
+    processAfterLoading(object);
+    HeadlessGL& gl = HeadlessGL::instance();
+    const WorkTextures textures{gl.screenTexture(), gl.saveTexture(), gl.luminanceTexture(), 0};
+    auto frameOf = [&](const std::vector<Layer>& layers) {
+        gl.resetFrame();
+        const float rotation[3] = {0, 0, 0};
+        setCamera(45, 1, 1, 4000, -400, rotation);
+        drawLayers(object, layers.data(), int(layers.size()), textures, 1);
+        return gl.readFrame();
+    };
+    for (bool smooth : {false, true}) {
+        SCOPED_TRACE(smooth ? "smoothed" : "plain");
+        const Layer edges = redLines(smooth);
+        const Layer points = smoothed(whitePoints, smooth);
+        const Frame edgesAlone = frameOf({edges});
+        EXPECT_EQ(frameOf({blackFill, edges}), edgesAlone);
+        const Frame pointsAlone = frameOf({points});
+        const Frame stacked = frameOf({blackFill, edges, points});
+        int whiteAlone = 0, whiteStacked = 0;
+        for (int i = 0; i < side * side; i++) {
+            whiteAlone += white(pointsAlone, i);
+            whiteStacked += white(stacked, i);
+        }
+        ASSERT_GE(whiteAlone, 25 * 4) << "the points draw too little to tell";
+        EXPECT_EQ(whiteStacked, whiteAlone);
+    }
+    destroyObject(object);
+}
 
 }
