@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <iomanip>
+#include <memory>
 #include <ostream>
 #include <vector>
 
@@ -361,10 +362,6 @@ TEST_P(LinesOverFills, VertexesShowOverTheEdgesTheyEnd)
 
 INSTANTIATE_TEST_SUITE_P(Objects, LinesOverFills, ::testing::ValuesIn(subjects), CaseName());
 
-}
-
-namespace {
-
 // A plate of 4 x 4 squares seen face on: its window depth is the same over
 // every face, so only the offsets' constant terms keep fill, edges and
 // points apart. Over the fill the edges show as they do alone, and the
@@ -382,15 +379,15 @@ TEST(FaceOnPlate, EdgesOverTheFillAndPointsOverTheEdgesShowAsAlone)
             plate.faces.push_back({{a, b, d}});
             plate.faces.push_back({{a, d, c}});
         }
-    Object3D* object = buildObject({plate});
-    processAfterLoading(object);
+    const std::unique_ptr<Object3D, void (*)(Object3D*)> object(buildObject({plate}), destroyObject);
+    processAfterLoading(object.get());
     HeadlessGL& gl = HeadlessGL::instance();
     const WorkTextures textures{gl.screenTexture(), gl.saveTexture(), gl.luminanceTexture(), 0};
     auto frameOf = [&](const std::vector<Layer>& layers) {
         gl.resetFrame();
         const float rotation[3] = {0, 0, 0};
         setCamera(45, 1, 1, 4000, -400, rotation);
-        drawLayers(object, layers.data(), int(layers.size()), textures, 1);
+        drawLayers(object.get(), layers.data(), int(layers.size()), textures, 1);
         return gl.readFrame();
     };
     for (bool smooth : {false, true}) {
@@ -409,7 +406,6 @@ TEST(FaceOnPlate, EdgesOverTheFillAndPointsOverTheEdgesShowAsAlone)
         ASSERT_GE(whiteAlone, 25 * 4) << "the points draw too little to tell";
         EXPECT_EQ(whiteStacked, whiteAlone);
     }
-    destroyObject(object);
 }
 
 }
