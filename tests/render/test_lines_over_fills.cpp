@@ -7,6 +7,7 @@
 #include <iomanip>
 #include <memory>
 #include <ostream>
+#include <utility>
 #include <vector>
 
 #include "examples/shapes.h"
@@ -228,6 +229,26 @@ PointSquares pointSquares(const Object3D* object)
     return squares;
 }
 
+int whitePixels(const Frame& frame)
+{
+    int count = 0;
+    for (int i = 0; i < side * side; i++)
+        count += white(frame, i);
+    return count;
+}
+
+// The pixels of the hidden squares, and how many of them the frame shows.
+std::pair<int, int> hiddenPixelsShown(const PointSquares& squares, const Frame& frame)
+{
+    int pixels = 0, shown = 0;
+    for (const std::vector<int>& square : squares.hidden)
+        for (int pixel : square) {
+            pixels++;
+            shown += white(frame, pixel);
+        }
+    return {pixels, shown};
+}
+
 class LinesOverFills : public ::testing::TestWithParam<Subject> {
 protected:
     void SetUp() override
@@ -309,12 +330,7 @@ TEST_P(LinesOverFills, VertexesShowWholeSquaresWhereSeenAndNoneBehind)
             visiblePixels += squares.visible[size_t(i)];
             shown += squares.visible[size_t(i)] && white(drawn, i);
         }
-        int hiddenPixels = 0, shownHidden = 0;
-        for (const std::vector<int>& pixels : squares.hidden)
-            for (int pixel : pixels) {
-                hiddenPixels++;
-                shownHidden += white(drawn, pixel);
-            }
+        const auto [hiddenPixels, shownHidden] = hiddenPixelsShown(squares, drawn);
         ASSERT_GE(visiblePixels, 40) << "too few vertexes seen to tell";
         ASSERT_GE(squares.hidden.size(), 100u) << "too few vertexes hidden to tell";
         // A point has one depth over its square, its face's plane falls away
@@ -340,17 +356,9 @@ TEST_P(LinesOverFills, VertexesShowOverTheEdgesTheyEnd)
                 const Layer points = smoothed(whitePoints, smoothPoints);
                 const Frame overEdges = drawStack({blackFill, redLines(smoothLines), points});
                 const Frame overFill = drawFrame(fraction, {blackFill, points});
-                int shownOverFill = 0, shownOverEdges = 0;
-                for (int i = 0; i < side * side; i++) {
-                    shownOverFill += white(overFill, i);
-                    shownOverEdges += white(overEdges, i);
-                }
-                int hiddenPixels = 0, shownHidden = 0;
-                for (const std::vector<int>& pixels : squares.hidden)
-                    for (int pixel : pixels) {
-                        hiddenPixels++;
-                        shownHidden += white(overEdges, pixel);
-                    }
+                const int shownOverFill = whitePixels(overFill);
+                const int shownOverEdges = whitePixels(overEdges);
+                const auto [hiddenPixels, shownHidden] = hiddenPixelsShown(squares, overEdges);
                 ASSERT_GE(shownOverFill, 1000) << "too few points seen to tell";
                 ASSERT_GE(squares.hidden.size(), 100u) << "too few vertexes hidden to tell";
                 EXPECT_GE(shownOverEdges, 0.85 * shownOverFill) << "of " << shownOverFill << " over the fill alone";
@@ -398,11 +406,8 @@ TEST(FaceOnPlate, EdgesOverTheFillAndPointsOverTheEdgesShowAsAlone)
         EXPECT_EQ(frameOf({blackFill, edges}), edgesAlone);
         const Frame pointsAlone = frameOf({points});
         const Frame stacked = frameOf({blackFill, edges, points});
-        int whiteAlone = 0, whiteStacked = 0;
-        for (int i = 0; i < side * side; i++) {
-            whiteAlone += white(pointsAlone, i);
-            whiteStacked += white(stacked, i);
-        }
+        const int whiteAlone = whitePixels(pointsAlone);
+        const int whiteStacked = whitePixels(stacked);
         ASSERT_GE(whiteAlone, 25 * 4) << "the points draw too little to tell";
         EXPECT_EQ(whiteStacked, whiteAlone);
     }
