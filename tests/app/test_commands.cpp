@@ -17,6 +17,7 @@
 #include "tests/app/user_actions.h"
 #include "tests/app/window_test.h"
 #include "tests/support/byte_writer.h"
+#include "tests/support/images/image_compare.h"
 #include "tests/support/writer_lwo2.h"
 
 namespace {
@@ -98,7 +99,7 @@ TEST_F(Commands, AnUnreadableObjectShowsTheErrorAndChangesNothing)
     EXPECT_EQ(listNames(), QStringList({"Layer 1", "Layer 2"}));
     EXPECT_EQ(form.layerList->currentRow(), 1);
     form.Viewport->update();
-    EXPECT_EQ(differingPixels(shownFrame(form.Viewport), vase), 0);
+    EXPECT_TRUE(imagesEqual(shownFrame(form.Viewport), vase));
 }
 
 TEST_F(Commands, ADroppedObjectEnablesWhatOpenObjectEnables)
@@ -180,7 +181,7 @@ TEST_F(Commands, BenchmarkShowsWholeFramesAndTheNormalFrameAgain)
                     .hasMatch())
         << robot.boxes[0].text.toStdString();
     EXPECT_FALSE(QApplication::overrideCursor());
-    EXPECT_EQ(differingPixels(shownFrame(form.Viewport), before), 0);
+    EXPECT_TRUE(imagesEqual(shownFrame(form.Viewport), before));
 }
 
 TEST(BenchmarkText, WholeFramesOrTooFastToMeasure)
@@ -204,14 +205,14 @@ TEST_F(Commands, ViewTogglesSwitchAndRepaint)
     EXPECT_GT(differingPixels(shownFrame(form.Viewport), plain), 0);
     press(QKeySequence("Ctrl+D"));
     EXPECT_FALSE(form.toolsOrigin_DisplayAction->isChecked());
-    EXPECT_EQ(differingPixels(shownFrame(form.Viewport), plain), 0);
+    EXPECT_TRUE(imagesEqual(shownFrame(form.Viewport), plain));
 
     // The vase stands on its origin: turning about it moves the picture.
     press(QKeySequence("Ctrl+R"));
     EXPECT_TRUE(form.toolsOrigin_RotateAction->isChecked());
     EXPECT_GT(differingPixels(shownFrame(form.Viewport), plain), 1000);
     press(QKeySequence("Ctrl+R"));
-    EXPECT_EQ(differingPixels(shownFrame(form.Viewport), plain), 0);
+    EXPECT_TRUE(imagesEqual(shownFrame(form.Viewport), plain));
 }
 
 TEST_F(Commands, ClearColourTakesTheChosenColour)

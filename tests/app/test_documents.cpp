@@ -15,6 +15,7 @@
 #include "tests/app/user_actions.h"
 #include "tests/app/window_test.h"
 #include "tests/support/current_directory.h"
+#include "tests/support/images/image_compare.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ TEST_F(Documents, OpenLayersRefillsTheListFromTheDocument)
     QImage shown = shownFrame(form.Viewport);
     EXPECT_GT(differingPixels(shown, before), 1000);
     form.Viewport->update();
-    EXPECT_EQ(differingPixels(shownFrame(form.Viewport), shown), 0);
+    EXPECT_TRUE(imagesEqual(shownFrame(form.Viewport), shown));
 
     // The next new layer is named after the loaded count.
     click(form.addLayerButton);
@@ -223,7 +224,7 @@ TEST_F(Documents, EveryLayerOfTheExamplesShows)
                 EXPECT_GT(differingPixels(shownFrame(form.Viewport), whole), 100);
                 clickCheckBox(form.disabledCheck);
                 ASSERT_FALSE(form.Viewport->getDisabled(row));
-                EXPECT_EQ(differingPixels(shownFrame(form.Viewport), whole), 0);
+                EXPECT_TRUE(imagesEqual(shownFrame(form.Viewport), whole));
             }
         }
     }

@@ -16,6 +16,7 @@
 #include "tests/app/stack_access.h"
 #include "tests/app/user_actions.h"
 #include "tests/app/window_test.h"
+#include "tests/support/images/image_compare.h"
 #include "tests/support/writer_targa.h"
 
 namespace {
@@ -49,7 +50,7 @@ void expectSameRecord(const Layer& a, const Layer& b)
     EXPECT_EQ(a.width, b.width);
     EXPECT_EQ(a.smooth, b.smooth);
     EXPECT_EQ(a.cull, b.cull);
-    EXPECT_EQ(a.textureImage, b.textureImage);
+    EXPECT_TRUE(imagesEqual(a.textureImage, b.textureImage));
     EXPECT_EQ(a.textureId, b.textureId);
     EXPECT_EQ(a.textureFile, b.textureFile);
     EXPECT_EQ(a.filterMode, b.filterMode);

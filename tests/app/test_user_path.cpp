@@ -15,6 +15,7 @@
 #include "tests/app/stack_access.h"
 #include "tests/app/user_actions.h"
 #include "tests/app/window_test.h"
+#include "tests/support/images/image_compare.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ protected:
         QImage now = shownFrame(form.Viewport);
         EXPECT_GT(differingPixels(now, before), 0) << "no repaint";
         form.Viewport->update();
-        EXPECT_EQ(differingPixels(shownFrame(form.Viewport), now), 0) << "an older frame shown";
+        EXPECT_TRUE(imagesEqual(shownFrame(form.Viewport), now)) << "an older frame shown";
     }
 
     void expectListMirrorsStack()
@@ -109,7 +110,7 @@ TEST_F(UserPath, OpenAnExampleAndBuildAStack)
         if (step.repaints)
             expectRepainted(before);
         else
-            EXPECT_EQ(differingPixels(shownFrame(form.Viewport), before), 0) << "repainted";
+            EXPECT_TRUE(imagesEqual(shownFrame(form.Viewport), before)) << "repainted";
         expectListMirrorsStack();
     }
 

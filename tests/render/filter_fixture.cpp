@@ -1,7 +1,6 @@
 #include "tests/render/filter_fixture.h"
 
 #include <cmath>
-#include <cstdlib>
 
 #include "render/gl_extensions.h"
 #include "render/screen_pass.h"
@@ -38,26 +37,6 @@ void fillRect(Frame& frame, int x0, int y0, int x1, int y1, Rgb colour)
 uint8_t toByte(float value)
 {
     return static_cast<uint8_t>(std::lround(std::fmin(255.0f, std::fmax(0.0f, value))));
-}
-
-::testing::AssertionResult framesNear(const Frame& actual, const Frame& expected, int tolerance)
-{
-    size_t first = 0;
-    int differing = 0;
-    for (size_t pixel = 0; pixel < expected.size(); pixel += 3)
-        for (size_t i = pixel; i < pixel + 3; i++)
-            if (std::abs(actual[i] - expected[i]) > tolerance) {
-                if (differing++ == 0)
-                    first = i;
-                break;
-            }
-    if (differing == 0)
-        return ::testing::AssertionSuccess();
-    const size_t pixel = first / 3;
-    return ::testing::AssertionFailure()
-           << "pixel (" << pixel % HeadlessGL::size << ", " << pixel / HeadlessGL::size << ") channel " << first % 3
-           << " is " << int(actual[first]) << ", expected " << int(expected[first]) << "; " << differing
-           << " pixels differ";
 }
 
 ExtensionsOverride::ExtensionsOverride(int available) : saved(extensionsAvailable)

@@ -8,9 +8,9 @@
 
 #include "render/gl_headers.h"
 #include "tests/gl/headless_gl.h"
+#include "tests/render/frame_compare.h"
 
 using Rgb = std::array<uint8_t, 3>;
-using Frame = std::vector<uint8_t>;
 
 // A filter layer's blend factors and colour, the colour in 0..255.
 struct FilterLayer {
@@ -40,10 +40,6 @@ Frame mapFrame(const Frame& frame, PixelMap map)
 
 // A channel value in 0..255 rounded and clamped to a byte.
 uint8_t toByte(float value);
-
-// Every pixel within the tolerance per channel; reports the first that is not
-// and how many are not.
-::testing::AssertionResult framesNear(const Frame& actual, const Frame& expected, int tolerance);
 
 // Sets extensionsAvailable while it lives, so the filters take the paths with
 // or without extensions; the driver itself has them all.

@@ -7,6 +7,7 @@
 #include "render/gl_extensions.h"
 #include "render/normalization_cube_map.h"
 #include "tests/gl/headless_gl.h"
+#include "tests/render/frame_compare.h"
 #include "tests/support/object_builder.h"
 
 namespace {
@@ -191,8 +192,8 @@ TEST_F(BumpMode, UntexturedMeshIsNotDrawn)
 
     drawBump(object, normalMap, cubeMap);
 
-    std::vector<uint8_t> frame = HeadlessGL::instance().readFrame();
-    EXPECT_EQ(frame, std::vector<uint8_t>(frame.size(), 0));
+    const Frame frame = HeadlessGL::instance().readFrame();
+    EXPECT_TRUE(framesNear(frame, Frame(frame.size(), 0), 0));
     expectVector(object->meshes[0].vertexes[0].lightVector, {0, 0, 1}, "rewritten all the same");
 }
 

@@ -7,6 +7,7 @@
 #include "render/gl_extensions.h"
 #include "render/normalization_cube_map.h"
 #include "tests/gl/headless_gl.h"
+#include "tests/render/frame_compare.h"
 #include "tests/support/object_builder.h"
 #include "viewport/document/layer_values.h"
 #include "viewport/frame_loop.h"
@@ -131,11 +132,11 @@ TEST_F(FrameLoopTest, UnknownFilterLeavesTheFrameAsItWas)
 {
     Layer solid = renderLayer(4);
     draw({solid});
-    const std::vector<uint8_t> drawn = gl.readFrame();
+    const Frame drawn = gl.readFrame();
     draw({filterLayer(9)});
-    EXPECT_EQ(gl.readFrame(), drawn);
+    EXPECT_TRUE(framesNear(gl.readFrame(), drawn, 0));
     draw({filterLayer(1)});
-    EXPECT_NE(gl.readFrame(), drawn);
+    EXPECT_FALSE(framesNear(gl.readFrame(), drawn, 0));
 }
 
 TEST_F(FrameLoopTest, ShadedLayerLightsWithItsColourAndLeavesFlatShading)

@@ -5,6 +5,7 @@
 
 #include "render/gl_extensions.h"
 #include "tests/gl/headless_gl.h"
+#include "tests/render/frame_compare.h"
 
 namespace {
 
@@ -249,8 +250,8 @@ TEST(HeadlessFrame, DrawsAndReadsBackPixels)
     EXPECT_EQ(gl.pixel(10, 10), (std::array<uint8_t, 3>{255, 0, 0}));
     EXPECT_EQ(gl.pixel(300, 300), (std::array<uint8_t, 3>{0, 0, 255}));
 
-    std::vector<uint8_t> frame(512 * 512 * 3, 0);
+    Frame frame(512 * 512 * 3, 0);
     frame[(5 * 512 + 7) * 3 + 1] = 200;
     gl.writeFrame(frame);
-    EXPECT_EQ(gl.readFrame(), frame);
+    EXPECT_TRUE(framesNear(gl.readFrame(), frame, 0));
 }

@@ -14,6 +14,7 @@
 #include "render/normalization_cube_map.h"
 #include "tests/gl/headless_gl.h"
 #include "tests/render/draw_fixture.h"
+#include "tests/render/frame_compare.h"
 #include "tests/render/lit_scene.h"
 #include "tests/render/polygon_reference.h"
 #include "tests/support/object_builder.h"
@@ -24,8 +25,6 @@
 // transparent quad in a triangle mesh among them), polygon meshes, real files.
 
 namespace {
-
-using Frame = std::vector<uint8_t>;
 
 const float background[3] = {0.2f, 0.3f, 0.4f};
 
@@ -123,21 +122,6 @@ struct View {
 };
 const View views[] = {{-35, 20}, {70, -130}};
 
-// Pixels where two frames differ, with the first one found.
-::testing::AssertionResult sameFrames(const Frame& drawn, const Frame& reference)
-{
-    int differing = 0;
-    size_t first = 0;
-    for (size_t i = 0; i < drawn.size(); i += 3)
-        if (drawn[i] != reference[i] || drawn[i + 1] != reference[i + 1] || drawn[i + 2] != reference[i + 2])
-            if (differing++ == 0)
-                first = i / 3;
-    if (differing == 0)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << differing << " pixels differ, the first at (" << first % HeadlessGL::size
-                                         << ", " << first / HeadlessGL::size << ")";
-}
-
 int coveredPixels(const Frame& frame)
 {
     const Frame empty = [] {
@@ -192,7 +176,7 @@ protected:
                 };
                 const Frame reference = lit(drawPolygons);
                 EXPECT_GT(coveredPixels(reference), 2000) << mode;
-                EXPECT_TRUE(sameFrames(lit(drawBatches), reference))
+                EXPECT_TRUE(framesNear(lit(drawBatches), reference, 0))
                     << mode << ", light w " << light[3] << ", view " << view.tilt << "/" << view.turn;
             }
     }
@@ -225,7 +209,7 @@ TEST_P(TriangleBatches, DrawTheFramesOfOnePolygonPerFace)
         if (hasTextureCoordinates(object)) {
             EXPECT_GT(coveredPixels(reference), 2000) << "Bump";
         }
-        EXPECT_TRUE(sameFrames(bump(drawBump), reference)) << "Bump, view " << view.tilt << "/" << view.turn;
+        EXPECT_TRUE(framesNear(bump(drawBump), reference, 0)) << "Bump, view " << view.tilt << "/" << view.turn;
     }
 }
 

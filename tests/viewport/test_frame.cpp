@@ -2,6 +2,7 @@
 
 #include "render/gl_headers.h"
 
+#include "tests/support/images/image_compare.h"
 #include "tests/viewport/fixture_objects.h"
 #include "tests/viewport/viewport_fixture.h"
 
@@ -125,10 +126,10 @@ TEST_F(FrameTest, DisabledLayerChangesNothing)
     view.setSrcBlend(2, 1);
     view.setDstBlend(2, 1);
     view.setDisabled(2, true);
-    EXPECT_EQ(paint(), alone);
+    EXPECT_TRUE(imagesEqual(paint(), alone));
 
     view.setDisabled(1, false);
-    EXPECT_NE(paint(), alone);
+    EXPECT_FALSE(imagesEqual(paint(), alone));
 }
 
 TEST_F(FrameTest, Lwo2ObjectIsMirroredInX)

@@ -7,6 +7,7 @@
 
 #include "render/gl_extensions.h"
 #include "render/gl_headers.h"
+#include "tests/support/images/image_compare.h"
 #include "tests/viewport/fixture_objects.h"
 #include "tests/viewport/viewport_fixture.h"
 #include "viewport/number_text.h"
@@ -156,9 +157,9 @@ TEST_F(InfoTest, TogglesDoNotRepaint)
     EXPECT_TRUE(view.displayOrigins);
     EXPECT_TRUE(view.rotateOverOrigin);
     EXPECT_EQ(view.paints, paints);
-    EXPECT_EQ(frame(), before);
+    EXPECT_TRUE(imagesEqual(frame(), before));
     view.update();
-    EXPECT_NE(frame(), before);
+    EXPECT_FALSE(imagesEqual(frame(), before));
 }
 
 TEST_F(InfoTest, UpdateRepaintsOnlyWhileUpdatesAreOn)

@@ -3,6 +3,7 @@
 #include <QTest>
 #include <QUrl>
 
+#include "tests/support/images/image_compare.h"
 #include "tests/viewport/fixture_objects.h"
 #include "tests/viewport/viewport_fixture.h"
 
@@ -125,7 +126,7 @@ TEST_F(InputTest, DragDrawsTheNewFrame)
     const QImage before = frame();
     QTest::mousePress(&view, Qt::LeftButton, {}, QPoint(100, 100));
     EXPECT_EQ(moveThrough({QPoint(160, 100)}), 1);
-    EXPECT_NE(frame(), before);
+    EXPECT_FALSE(imagesEqual(frame(), before));
     QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(160, 100));
 }
 

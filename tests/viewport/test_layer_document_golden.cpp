@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "tests/document/german_locale.h"
+#include "tests/support/images/image_compare.h"
 #include "tests/viewport/file_bytes.h"
 #include "tests/viewport/viewport_fixture.h"
 
@@ -168,7 +169,7 @@ void expectLoadedAsSaved(const Layer& saved, const Layer& loaded)
     EXPECT_EQ(loaded.textureFile, render.textureFile);
     EXPECT_EQ(loaded.textureImage.isNull(), render.textureImage.isNull());
     if (!render.textureImage.isNull()) {
-        EXPECT_EQ(loaded.textureImage.convertToFormat(QImage::Format_RGB32), render.textureImage);
+        EXPECT_TRUE(imagesEqual(loaded.textureImage.convertToFormat(QImage::Format_RGB32), render.textureImage));
     }
     EXPECT_EQ(loaded.filterMode, filter.filterMode);
     EXPECT_EQ(loaded.radius, filter.radius);

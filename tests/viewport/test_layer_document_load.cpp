@@ -6,6 +6,7 @@
 #include <QtTest/QTest>
 
 #include "render/gl_headers.h"
+#include "tests/support/images/image_compare.h"
 #include "tests/support/writer_targa.h"
 #include "tests/viewport/file_bytes.h"
 #include "tests/viewport/fixture_objects.h"
@@ -282,7 +283,7 @@ TEST(LayerDocumentLoad, TextureLines)
         EXPECT_EQ(layer.textureFile, c.textureFile);
         ASSERT_EQ(layer.textureImage.isNull(), c.image.isNull());
         if (!c.image.isNull()) {
-            EXPECT_EQ(layer.textureImage.convertToFormat(QImage::Format_RGB32), c.image);
+            EXPECT_TRUE(imagesEqual(layer.textureImage.convertToFormat(QImage::Format_RGB32), c.image));
         }
     }
 }

@@ -1,6 +1,7 @@
 #include <QTest>
 
 #include "render/gl_headers.h"
+#include "tests/support/images/image_compare.h"
 #include "tests/viewport/fixture_objects.h"
 #include "tests/viewport/viewport_fixture.h"
 
@@ -29,7 +30,7 @@ TEST_F(LayerTextureTest, KeepsImageLastPathComponentAndANewTexture)
 {
     const QImage image = solidImage(qRgb(0, 0, 255));
     view.loadTexture(0, image, "/home/user/maps/sky.png");
-    EXPECT_EQ(view.getTexture(0), image);
+    EXPECT_TRUE(imagesEqual(view.getTexture(0), image));
     EXPECT_EQ(view.layers[0].textureFile, "sky.png");
     const unsigned int first = view.layers[0].textureId;
     EXPECT_TRUE(live(first));

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "render/gl_headers.h"
+#include "tests/support/images/image_compare.h"
 #include "tests/support/writer_3ds.h"
 #include "tests/support/writer_lwo2.h"
 #include "tests/support/writer_targa.h"
@@ -141,7 +142,7 @@ TEST_F(LoadingTest, FailedLoadKeepsObjectNameCameraAndLayers)
     EXPECT_EQ(view.getRenderMode(0), colorMode);
     EXPECT_TRUE(isLiveTexture(view, texture));
     view.update();
-    EXPECT_EQ(frame(), shown);
+    EXPECT_TRUE(imagesEqual(frame(), shown));
 }
 
 // A file cut in the middle of its second mesh or layer shows what could be
@@ -182,8 +183,8 @@ TEST_F(LoadingTest, DamagedFileShowsWhatWasReadWithOneWarning)
         EXPECT_LT(view.object->meshes[1].vertexCount, 100);
         view.update();
         EXPECT_TRUE(closeColour(frame().pixel(projectObjectPoint({10, 8, 0}).toPoint()), qRgb(191, 191, 191)));
-        EXPECT_NE(frame(), before);
-        EXPECT_EQ(underTheBox, frame()) << "the box stands over the object it speaks of";
+        EXPECT_FALSE(imagesEqual(frame(), before));
+        EXPECT_TRUE(imagesEqual(underTheBox, frame())) << "the box stands over the object it speaks of";
 
         MessageBoxWatcher quiet;
         bytes = c.write(&secondStart);

@@ -1,6 +1,7 @@
 #include <QTest>
 #include <cstddef>
 
+#include "tests/support/images/image_compare.h"
 #include "tests/viewport/fixture_objects.h"
 #include "tests/viewport/viewport_fixture.h"
 
@@ -53,7 +54,7 @@ TEST_F(OutOfMemoryTest, LoadThatRunsOutOfMemoryIsRefusedAndChangesNothing)
         EXPECT_EQ(view.objectFileName, "triangle.3ds");
         EXPECT_EQ(view.rotation[1], 30);
         view.update();
-        EXPECT_EQ(frame(), shown);
+        EXPECT_TRUE(imagesEqual(frame(), shown));
 
         // With memory to spare the same file loads.
         ASSERT_EQ(load(path), 1);

@@ -1,6 +1,7 @@
 #include <QScreen>
 #include <QTest>
 
+#include "tests/support/images/image_compare.h"
 #include "tests/viewport/fixture_objects.h"
 #include "tests/viewport/viewport_fixture.h"
 
@@ -14,10 +15,14 @@ class ShownFrameTest : public ViewportTest {
 protected:
     QImage screen() { return view.screen()->grabWindow(view.winId()).toImage().convertToFormat(QImage::Format_RGBA8888); }
 
-    // Waits until Qt has shown the last frame drawn.
-    bool shows(const QImage& drawn)
+    // Waits until Qt has shown the last frame drawn; if it never does, where
+    // the screen read last differs from it.
+    ::testing::AssertionResult shows(const QImage& drawn)
     {
-        return QTest::qWaitFor([&] { return screen() == drawn; }, 2000);
+        ::testing::AssertionResult last = ::testing::AssertionFailure();
+        if (QTest::qWaitFor([&] { return bool(last = imagesEqual(screen(), drawn)); }, 2000))
+            return ::testing::AssertionSuccess();
+        return last;
     }
 };
 
