@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSlider>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -108,6 +109,19 @@ MainForm::~MainForm()
 {
     // The filter must not outlive this object while the children are destroyed.
     layerName->removeEventFilter(this);
+}
+
+// Qt bounds a new window's own size by two thirds of the screen, which would
+// squeeze the panel beside the fixed viewport.
+void MainForm::setVisible(bool visible)
+{
+    if (visible && !testAttribute(Qt::WA_Resized)) {
+        ensurePolished();
+        const QSize wanted = sizeHint();
+        if (wanted.boundedTo(screen()->availableGeometry().size()) == wanted)
+            resize(wanted);
+    }
+    QMainWindow::setVisible(visible);
 }
 
 void MainForm::buildLayerFrame(QWidget* central)

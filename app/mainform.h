@@ -34,6 +34,8 @@ public:
     MainForm(QWidget* parent = nullptr, const char* name = nullptr, Qt::WindowFlags fl = Qt::Window);
     ~MainForm() override;
 
+    void setVisible(bool visible) override;
+
     QFrame* layerFrame;
     QListWidget* layerList;
     QPushButton* addLayerButton;

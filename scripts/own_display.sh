@@ -6,6 +6,9 @@
 #
 #   scripts/own_display.sh COMMAND [ARGUMENTS...]
 #
+# The screen is 1600 x 1200 at 24 bits, or what VELTRANE_TEST_SCREEN gives in
+# Xvfb's WIDTHxHEIGHTxDEPTH form.
+#
 # ./test runs the whole suite under one; the window tests run each test
 # process under one more, because X has one keyboard focus per server and
 # they take it. -noreset: by default Xvfb resets itself whenever its last
@@ -14,7 +17,7 @@ set -uo pipefail
 
 session=$(mktemp -d)
 mkdir -m 700 "$session/config" "$session/runtime"
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp -noreset 3>"$session/display" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 "${VELTRANE_TEST_SCREEN:-1600x1200x24}" -nolisten tcp -noreset 3>"$session/display" 2>/dev/null &
 xvfb_pid=$!
 trap 'kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; rm -rf "$session"' EXIT
 for _ in $(seq 200); do

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSlider>
 #include <QTabBar>
 #include <QTabWidget>
@@ -192,7 +193,12 @@ TEST_F(Startup, ViewportKeepsItsSizeWhateverTheWindowsSize)
     EXPECT_EQ(form.Viewport->objectName(), "Viewport");
     EXPECT_EQ(form.Viewport->cursor().shape(), Qt::CrossCursor);
     QSize start = form.size();
-    EXPECT_EQ(start, form.sizeHint());
+    // Only a screen that holds the layouts' size opens the window at it.
+    const QSize available = form.screen()->availableGeometry().size();
+    const bool screenHoldsWindow = form.sizeHint().boundedTo(available) == form.sizeHint();
+    if (screenHoldsWindow) {
+        EXPECT_EQ(start, form.sizeHint());
+    }
 
     form.resize(start + QSize(300, 200));
     QTest::qWait(50);
@@ -204,6 +210,22 @@ TEST_F(Startup, ViewportKeepsItsSizeWhateverTheWindowsSize)
     QTest::qWait(50);
     EXPECT_EQ(form.size(), form.minimumSizeHint());
     EXPECT_EQ(form.Viewport->size(), QSize(512, 512));
+
+    if (!screenHoldsWindow)
+        GTEST_SKIP() << "opening size not checked: the screen's available area, " << available.width() << " x "
+                     << available.height() << ", is smaller than the window's size hint, "
+                     << form.sizeHint().width() << " x " << form.sizeHint().height();
+}
+
+TEST_F(Startup, ShownAgainTheWindowKeepsTheSizeItWasGiven)
+{
+    const QSize given = form.sizeHint() + QSize(40, 30);
+    form.resize(given);
+    QTest::qWait(50);
+    form.hide();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_EQ(form.size(), given);
 }
 
 TEST_F(Startup, TabWalksTheFocusChain)
