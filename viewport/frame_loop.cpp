@@ -28,18 +28,20 @@ namespace {
 // deepest, the edge over it and the point over both. A line or point takes its
 // depths from its own rasterisation, a face from its triangle's plane, so an
 // edge strays from its faces' depths by about their slope across a pixel and a
-// wide point by its half-width times that slope. Every filling layer pushes its
-// faces back by (3, 3), the line modes push their polygons' edges back by half
-// that and points keep their depths; layers of one kind still find each other's
-// depths equal. Measured on the sample torus and vase and an ellipsoid, framed
-// and closer: edges over fills lose under 0.1 % of their pixels; points of
-// width 3 show on 98 % of their squares over fills, and over edges on 86 %
-// (smoothed edges, which are wider) to 97 % of what they show over fills; under
-// 1 % of the edges and points behind the object show. Fills at (2, 2) with
-// edges at (1, 1) leave a fifth of the points under smoothed edges; fills at
-// (5, 5) let more than 1 % of the points behind the torus show. The other side
-// of it: a fill or an edge layer drawn after the layers above it in this order
-// no longer covers them, it lies just behind them.
+// wide point, over its own faces, by up to its width times that slope (half its
+// width in x and in y). Every filling layer pushes its faces back by (3, 3),
+// the line modes push their polygons' edges back by half that and points keep
+// their depths; layers of one kind still find each other's depths equal.
+// Measured on the sample torus and vase and an ellipsoid, framed and closer:
+// edges over fills lose under 0.1 % of their pixels; points of width 3 show on
+// 98 % to 99 % of their squares over fills (most of the rest lie over faces
+// that do not hold their vertex), and over edges on 86 % (smoothed edges, which
+// are wider) to 97 % of what they show over fills; under 1 % of the edges and
+// points behind the object show. Fills at (2, 2) with edges at (1, 1) leave a
+// fifth of the points under smoothed edges; fills at (5, 5) let more than 1 %
+// of the points behind the torus show. The other side of it: a fill or an edge
+// layer drawn after the layers above it in this order no longer covers them, it
+// lies just behind them.
 constexpr GLfloat fillOffset = 3;
 constexpr GLfloat edgeOffset = 1.5f;
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "tests/gl/headless_gl.h"
+
 namespace {
 
 EyePoint minus(const EyePoint& a, const EyePoint& b)
@@ -39,6 +41,18 @@ double crossing(const EyePoint& point, const EyePoint& a, const EyePoint& b, con
     return u >= 0 && v >= 0 && u + v <= 1 && t > 0 ? std::min(t, 1.0) : 1;
 }
 
+}
+
+std::vector<int> pointSquare(const ProjectedVertex& point)
+{
+    const int side = HeadlessGL::size;
+    std::vector<int> pixels;
+    const int cx = int(std::floor(point.x)), cy = int(std::floor(point.y));
+    for (int y = cy - 1; y <= cy + 1; y++)
+        for (int x = cx - 1; x <= cx + 1; x++)
+            if (x >= 0 && x < side && y >= 0 && y < side)
+                pixels.push_back(y * side + x);
+    return pixels;
 }
 
 ObjectView::ObjectView(const Object3D* viewed) : object(viewed)

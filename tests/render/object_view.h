@@ -18,6 +18,11 @@ struct ProjectedVertex {
     EyePoint eye;
 };
 
+// The pixels of a point of width 3 at the vertex, unsmoothed: the 3 x 3
+// square around the pixel that holds its centre, those of them inside the
+// 512 x 512 frame, as indexes y * 512 + x.
+std::vector<int> pointSquare(const ProjectedVertex& point);
+
 class ObjectView {
 public:
     explicit ObjectView(const Object3D* viewed);

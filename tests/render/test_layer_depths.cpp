@@ -52,9 +52,11 @@ const ModePair modePairs[] = {
     {"TextureThenSmoothFlat", RenderTexture, RenderFlat, false, true},
 };
 
-// Fractions of the framing distance: the whole object, then closer until
-// the frame's sides cut it, and last with the camera inside its sphere,
-// where the near plane cuts faces too.
+// Fractions of the framing distance: the whole object; 0.6 and 0.5, where
+// the frame's sides cut it (a tenth, then a fifth to a third of the sample
+// objects' vertexes lie outside), 0.5 the closest with the camera still
+// outside the bounding sphere; 0.35 with the camera inside it; last 0.2 and
+// 0.1, where the near plane cuts faces too.
 const float closeness[] = {1.0f, 0.6f, 0.5f, 0.35f, 0.2f, 0.1f};
 
 // A torus in one LWO2 layer, of radius 60 with a tube of radius 20, as a

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <iomanip>
@@ -10,30 +9,26 @@
 #include <utility>
 #include <vector>
 
-#include "examples/shapes.h"
 #include "model/load_object.h"
 #include "render/draw_geometry.h"
 #include "tests/gl/headless_gl.h"
 #include "tests/render/draw_fixture.h"
 #include "tests/render/object_view.h"
-#include "tests/render/viewport_framing.h"
+#include "tests/render/stacked_layers.h"
 #include "tests/support/object_builder.h"
-#include "viewport/document/layer_values.h"
 #include "viewport/frame_loop.h"
 
 // A Wireframe or Vertexes layer over a filled layer of the same faces must
-// show the object's visible edges and vertexes whole, and still nothing of
-// what lies behind the object; Vertexes over a Wireframe over the fill must
-// show nearly as much of the points as over the fill alone. A line or point
-// takes its depths from its own rasterisation, a filled face from its
-// triangle's plane: under GL_LEQUAL a third of an edge and most of a wide
-// point used to lie just behind the fill, and most of a point behind the
-// edges it ends.
+// show the object's visible edges and nearly all of its visible vertexes'
+// squares, and still nothing of what lies behind the object; Vertexes over a
+// Wireframe over the fill must show nearly as much of the points as over the
+// fill alone. A line or point takes its depths from its own rasterisation, a
+// filled face from its triangle's plane: under GL_LEQUAL a third of an edge
+// and most of a wide point used to lie just behind the fill, and most of a
+// point behind the edges it ends.
 
 namespace {
 
-constexpr int blendZero = 0;
-constexpr int blendOne = 1;
 constexpr int side = HeadlessGL::size;
 
 // The references push the object's faces back by scaling them about the eye
@@ -48,88 +43,11 @@ constexpr double pushBack = 1.01;
 // meets it there: a neighbour of its faces, or a seam's twin vertex.
 constexpr double atTheVertex = 1 - 1e-4;
 
-// The convex object: the sample generator's sphere stretched into an
-// ellipsoid, so that many faces near its outline are seen nearly edge-on.
-Object3D* ellipsoid()
-{
-    const TriangleMesh ball = sphere("Ellipsoid", 1, 64, 32);
-    MeshSpec mesh;
-    for (const Vector3& p : ball.positions)
-        mesh.positions.push_back({100 * p.x, 70 * p.y, 45 * p.z});
-    for (const std::array<int, 3>& t : ball.triangles)
-        mesh.faces.push_back({{t[0], t[1], t[2]}});
-    Object3D* object = buildObject({mesh});
-    processAfterLoading(object);
-    return object;
-}
-
-Object3D* torus()
-{
-    return loadObjectFile(VELTRANE_EXAMPLES "/torus.3ds");
-}
-
-Object3D* vase()
-{
-    return loadObjectFile(VELTRANE_EXAMPLES "/vase.lwo");
-}
-
-struct Subject {
-    const char* name;
-    Object3D* (*make)();
-    // Its front faces' edges are exactly its visible edges.
-    bool convex;
-};
-
-void PrintTo(const Subject& subject, std::ostream* out)
-{
-    *out << subject.name;
-}
-
-// The torus holds a ball in its ring; the vase wears a ring round its neck,
-// and its open mouth faces away from the camera in these views.
-const Subject subjects[] = {
-    {"Ellipsoid", ellipsoid, true},
-    {"Torus3ds", torus, false},
-    {"VaseLwo2", vase, false},
-};
+const Subject subjects[] = {ellipsoidSubject, torusSubject, vaseSubject};
 
 // Fractions of the framing distance: the whole object, then closer, where
 // its faces grow under the lines and the frame's sides cut it.
 const float closeness[] = {1.0f, 0.6f, 0.35f};
-
-Layer layer(int renderMode, int grey, float width, int cull)
-{
-    Layer made;
-    resetLayerRecord(made, "Layer");
-    made.renderMode = renderMode;
-    made.srcBlend = blendOne;
-    made.dstBlend = blendZero;
-    made.red = made.green = made.blue = grey;
-    made.alpha = 255;
-    made.width = width;
-    made.cull = cull;
-    return made;
-}
-
-const Layer blackFill = layer(RenderColor, 0, 1, CullNone);
-const Layer whiteLines = layer(RenderWireframe, 255, 1, CullNone);
-const Layer whitePoints = layer(RenderVertexes, 255, 3, CullNone);
-
-Layer smoothed(Layer made, bool smooth)
-{
-    made.smooth = smooth;
-    return made;
-}
-
-// Edges in a colour of their own, apart from the points' white.
-Layer redLines(bool smooth)
-{
-    Layer made = smoothed(whiteLines, smooth);
-    made.green = made.blue = 0;
-    return made;
-}
-
-using Frame = std::vector<uint8_t>;
 
 // The edges of the faces turned to the camera in white, as a Wireframe layer
 // culling back faces draws them but with no polygon offset.
@@ -142,12 +60,6 @@ void drawFrontEdges(const Object3D* object)
     drawFaces(object);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glDisable(GL_CULL_FACE);
-}
-
-bool white(const Frame& frame, int pixel)
-{
-    const uint8_t* p = &frame[size_t(pixel) * 3];
-    return p[0] == 255 && p[1] == 255 && p[2] == 255;
 }
 
 // The fill of the references: the faces pushed back by pushBack, with no
@@ -163,19 +75,6 @@ void drawFillPushedBack(const Object3D* object)
     glColor3f(0, 0, 0);
     drawFaces(object);
     glPopMatrix();
-}
-
-// The pixels of a point of width 3: the 3 x 3 square around the pixel that
-// holds its centre, those of them inside the frame.
-std::vector<int> square(const ProjectedVertex& point)
-{
-    std::vector<int> pixels;
-    const int cx = int(std::floor(point.x)), cy = int(std::floor(point.y));
-    for (int y = cy - 1; y <= cy + 1; y++)
-        for (int x = cx - 1; x <= cx + 1; x++)
-            if (x >= 0 && x < side && y >= 0 && y < side)
-                pixels.push_back(y * side + x);
-    return pixels;
 }
 
 // The squares where the points must show and where they must not.
@@ -207,7 +106,7 @@ PointSquares pointSquares(const Object3D* object)
         for (int v = 0; v < mesh.vertexCount; v++) {
             const ProjectedVertex& point = view.vertex(m, v);
             if (front[size_t(v)] && view.firstCrossing(point.eye, point.x, point.y, m, v) > atTheVertex) {
-                for (int pixel : square(point))
+                for (int pixel : pointSquare(point))
                     squares.visible[size_t(pixel)] = 1;
             } else if (!front[size_t(v)] && back[size_t(v)]) {
                 backOnly.push_back({m, v});
@@ -216,7 +115,7 @@ PointSquares pointSquares(const Object3D* object)
     }
     for (const auto& [m, v] : backOnly) {
         const ProjectedVertex& point = view.vertex(m, v);
-        const std::vector<int> pixels = square(point);
+        const std::vector<int> pixels = pointSquare(point);
         const bool clear = pixels.size() == 9 && std::all_of(pixels.begin(), pixels.end(), [&](int pixel) {
             if (squares.visible[size_t(pixel)])
                 return false;
@@ -229,14 +128,6 @@ PointSquares pointSquares(const Object3D* object)
     return squares;
 }
 
-int whitePixels(const Frame& frame)
-{
-    int count = 0;
-    for (int i = 0; i < side * side; i++)
-        count += white(frame, i);
-    return count;
-}
-
 // The pixels of the hidden squares, and how many of them the frame shows.
 std::pair<int, int> hiddenPixelsShown(const PointSquares& squares, const Frame& frame)
 {
@@ -244,39 +135,13 @@ std::pair<int, int> hiddenPixelsShown(const PointSquares& squares, const Frame& 
     for (const std::vector<int>& square : squares.hidden)
         for (int pixel : square) {
             pixels++;
-            shown += white(frame, pixel);
+            shown += isWhite(frame, pixel);
         }
     return {pixels, shown};
 }
 
-class LinesOverFills : public ::testing::TestWithParam<Subject> {
+class LinesOverFills : public StackedLayers {
 protected:
-    void SetUp() override
-    {
-        object = GetParam().make();
-        ASSERT_NE(object, nullptr);
-    }
-
-    void TearDown() override { destroyObject(object); }
-
-    void startFrame(float fraction)
-    {
-        gl.resetFrame();
-        frameLikeViewport(object, fraction);
-    }
-
-    Frame drawStack(const std::vector<Layer>& layers)
-    {
-        drawLayers(object, layers.data(), int(layers.size()), textures, 1);
-        return gl.readFrame();
-    }
-
-    Frame drawFrame(float fraction, const std::vector<Layer>& layers)
-    {
-        startFrame(fraction);
-        return drawStack(layers);
-    }
-
     // The edges that the camera sees, drawn without the polygon offset: the
     // front faces' edges, which for a convex object is all, else those over
     // the object's fill pushed back (which hides what lies behind other parts
@@ -289,10 +154,6 @@ protected:
         drawFrontEdges(object);
         return gl.readFrame();
     }
-
-    HeadlessGL& gl = HeadlessGL::instance();
-    const WorkTextures textures{gl.screenTexture(), gl.saveTexture(), gl.luminanceTexture(), 0};
-    Object3D* object = nullptr;
 };
 
 TEST_P(LinesOverFills, WireframeShowsTheVisibleEdgesWholeAndNoHiddenOne)
@@ -304,10 +165,10 @@ TEST_P(LinesOverFills, WireframeShowsTheVisibleEdgesWholeAndNoHiddenOne)
         const Frame everyEdge = drawFrame(fraction, {whiteLines});
         int visiblePixels = 0, hiddenPixels = 0, lost = 0, shownHidden = 0;
         for (int i = 0; i < side * side; i++) {
-            visiblePixels += white(visible, i);
-            hiddenPixels += white(everyEdge, i) && !white(visible, i);
-            lost += white(visible, i) && !white(drawn, i);
-            shownHidden += white(drawn, i) && !white(visible, i);
+            visiblePixels += isWhite(visible, i);
+            hiddenPixels += isWhite(everyEdge, i) && !isWhite(visible, i);
+            lost += isWhite(visible, i) && !isWhite(drawn, i);
+            shownHidden += isWhite(drawn, i) && !isWhite(visible, i);
         }
         ASSERT_GT(visiblePixels, 2000) << "too few edges seen to tell";
         ASSERT_GT(hiddenPixels, 2000) << "too few edges hidden to tell";
@@ -318,7 +179,7 @@ TEST_P(LinesOverFills, WireframeShowsTheVisibleEdgesWholeAndNoHiddenOne)
     }
 }
 
-TEST_P(LinesOverFills, VertexesShowWholeSquaresWhereSeenAndNoneBehind)
+TEST_P(LinesOverFills, VertexesShowNearlyAllOfTheirSquaresWhereSeenAndNoneBehind)
 {
     for (float fraction : closeness) {
         SCOPED_TRACE(testing::Message() << "at " << std::setprecision(2) << fraction << " of the framing distance");
@@ -328,15 +189,19 @@ TEST_P(LinesOverFills, VertexesShowWholeSquaresWhereSeenAndNoneBehind)
         int visiblePixels = 0, shown = 0;
         for (int i = 0; i < side * side; i++) {
             visiblePixels += squares.visible[size_t(i)];
-            shown += squares.visible[size_t(i)] && white(drawn, i);
+            shown += squares.visible[size_t(i)] && isWhite(drawn, i);
         }
         const auto [hiddenPixels, shownHidden] = hiddenPixelsShown(squares, drawn);
         ASSERT_GE(visiblePixels, 40) << "too few vertexes seen to tell";
         ASSERT_GE(squares.hidden.size(), 100u) << "too few vertexes hidden to tell";
-        // A point has one depth over its square, its face's plane falls away
-        // over it: the square's far corners need about 3 times the face's
-        // slope, which the offset gives only in part.
-        EXPECT_GE(shown, 0.95 * visiblePixels) << "pixels of the visible squares shown, of " << visiblePixels;
+        // A point has one depth over its whole square, while the faces under
+        // it fall away: over the vertex's own faces the far corners, 1.5
+        // pixels off in x and in y, need up to 3 times a face's steepest
+        // slope, which the fills' offset gives. Faces that do not hold the
+        // vertex but reach under its square pass in front of it: measured,
+        // 0.6 % to 1.9 % of the visible squares' pixels stay behind, most of
+        // them over such faces (at most 1 % with twice the offset).
+        EXPECT_GE(shown, 0.97 * visiblePixels) << "pixels of the visible squares shown, of " << visiblePixels;
         EXPECT_LE(shownHidden, 0.01 * hiddenPixels) << "pixels of the hidden squares shown, of " << hiddenPixels;
     }
 }
@@ -372,9 +237,12 @@ INSTANTIATE_TEST_SUITE_P(Objects, LinesOverFills, ::testing::ValuesIn(subjects),
 
 // A plate of 4 x 4 squares seen face on: its window depth is the same over
 // every face, so only the offsets' constant terms keep fill, edges and
-// points apart. Over the fill the edges show as they do alone, and the
-// points over both as they do alone.
-TEST(FaceOnPlate, EdgesOverTheFillAndPointsOverTheEdgesShowAsAlone)
+// points apart. Drawn in the order fill, edges, points, each kind shows over
+// the one below it as it does alone; that holds as well with equal offsets,
+// since under GL_LEQUAL a tie goes to the later layer. Drawn in the other
+// order, each kind must lie behind the one drawn before it: there a tie
+// would hide what came first.
+TEST(FaceOnPlate, FillEdgesAndPointsKeepApartInEitherOrder)
 {
     MeshSpec plate;
     const int cells = 4;
@@ -403,13 +271,13 @@ TEST(FaceOnPlate, EdgesOverTheFillAndPointsOverTheEdgesShowAsAlone)
         const Layer edges = redLines(smooth);
         const Layer points = smoothed(whitePoints, smooth);
         const Frame edgesAlone = frameOf({edges});
-        EXPECT_EQ(frameOf({blackFill, edges}), edgesAlone);
-        const Frame pointsAlone = frameOf({points});
-        const Frame stacked = frameOf({blackFill, edges, points});
-        const int whiteAlone = whitePixels(pointsAlone);
-        const int whiteStacked = whitePixels(stacked);
+        EXPECT_TRUE(framesNear(frameOf({blackFill, edges}), edgesAlone, 0)) << "edges over the fill";
+        EXPECT_TRUE(framesNear(frameOf({edges, blackFill}), edgesAlone, 0)) << "a fill after the edges";
+        const int whiteAlone = whitePixels(frameOf({points}));
         ASSERT_GE(whiteAlone, 25 * 4) << "the points draw too little to tell";
-        EXPECT_EQ(whiteStacked, whiteAlone);
+        EXPECT_EQ(whitePixels(frameOf({blackFill, edges, points})), whiteAlone) << "points over edges over the fill";
+        EXPECT_EQ(whitePixels(frameOf({points, edges})), whiteAlone) << "edges after the points";
+        EXPECT_EQ(whitePixels(frameOf({points, blackFill})), whiteAlone) << "a fill after the points";
     }
 }
 
