@@ -66,11 +66,15 @@ Layer smoothed(Layer made, bool smooth)
     return made;
 }
 
-Layer redLines(bool smooth)
+Layer inRed(Layer made)
 {
-    Layer made = smoothed(whiteLines, smooth);
     made.green = made.blue = 0;
     return made;
+}
+
+Layer redLines(bool smooth)
+{
+    return inRed(smoothed(whiteLines, smooth));
 }
 
 bool isWhite(const Frame& frame, int pixel)
@@ -81,10 +85,7 @@ bool isWhite(const Frame& frame, int pixel)
 
 int whitePixels(const Frame& frame)
 {
-    int count = 0;
-    for (int i = 0; i < HeadlessGL::size * HeadlessGL::size; i++)
-        count += isWhite(frame, i);
-    return count;
+    return pixelsWhere(frame, isWhite);
 }
 
 void StackedLayers::SetUp()

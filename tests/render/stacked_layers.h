@@ -38,7 +38,8 @@ Layer opaqueLayer(int renderMode, int grey, float width, int cull);
 
 Layer smoothed(Layer made, bool smooth);
 
-// Edges in red, apart from the points' and the fills' greys.
+// The layer in red, apart from the points' and the fills' greys.
+Layer inRed(Layer made);
 Layer redLines(bool smooth);
 
 const Layer blackFill = opaqueLayer(RenderColor, 0, 1, CullNone);

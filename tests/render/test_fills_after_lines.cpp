@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr int side = HeadlessGL::size;
-
 struct FillAfter {
     const char* name;
     // Drawn over a black fill, in red: nothing else in these frames is red.
@@ -28,22 +26,15 @@ struct FillAfter {
     Layer after;
 };
 
-Layer redPoints(bool smooth)
-{
-    Layer made = smoothed(whitePoints, smooth);
-    made.green = made.blue = 0;
-    return made;
-}
-
 const Layer whiteShaded = opaqueLayer(RenderShaded, 255, 1, CullNone);
 
 const FillAfter rows[] = {
     {"ColorAfterWireframe", redLines(false), blackFill},
     {"ColorAfterSmoothWireframe", redLines(true), blackFill},
-    {"ColorAfterVertexes", redPoints(false), blackFill},
-    {"ColorAfterSmoothVertexes", redPoints(true), blackFill},
+    {"ColorAfterVertexes", inRed(smoothed(whitePoints, false)), blackFill},
+    {"ColorAfterSmoothVertexes", inRed(smoothed(whitePoints, true)), blackFill},
     {"ShadedAfterSmoothWireframe", redLines(true), whiteShaded},
-    {"ShadedAfterSmoothVertexes", redPoints(true), whiteShaded},
+    {"ShadedAfterSmoothVertexes", inRed(smoothed(whitePoints, true)), whiteShaded},
 };
 
 // Fractions of the framing distance: the whole object, then closer.
@@ -55,26 +46,15 @@ bool isRed(const Frame& frame, int pixel)
     return p[0] == 255 && p[1] == 0 && p[2] == 0;
 }
 
-int redPixels(const Frame& frame)
-{
-    int count = 0;
-    for (int i = 0; i < side * side; i++)
-        count += isRed(frame, i);
-    return count;
-}
-
 // Pixels that no red covers in the first frame and where the second differs
 // from the third.
 int unlikeOffRed(const Frame& red, const Frame& drawn, const Frame& expected)
 {
-    int count = 0;
-    for (int i = 0; i < side * side; i++) {
-        const size_t at = size_t(i) * 3;
-        count += !isRed(red, i)
-                 && (drawn[at] != expected[at] || drawn[at + 1] != expected[at + 1]
-                     || drawn[at + 2] != expected[at + 2]);
-    }
-    return count;
+    return pixelsWhere(red, [&](const Frame&, int pixel) {
+        const size_t at = size_t(pixel) * 3;
+        return !isRed(red, pixel)
+               && (drawn[at] != expected[at] || drawn[at + 1] != expected[at + 1] || drawn[at + 2] != expected[at + 2]);
+    });
 }
 
 class FillsAfterLines : public StackedLayers {};
@@ -88,10 +68,10 @@ TEST_P(FillsAfterLines, AFillAfterEdgesOrPointsLiesBehindThem)
             const Frame overFill = drawFrame(fraction, {blackFill, row.between});
             const Frame stacked = drawFrame(fraction, {blackFill, row.between, row.after});
             const Frame fillAlone = drawFrame(fraction, {row.after});
-            const int shown = redPixels(overFill);
+            const int shown = pixelsWhere(overFill, isRed);
             ASSERT_GE(shown, 2000) << "too little red to tell";
             // The tolerances of edges and points over a fill.
-            EXPECT_GE(redPixels(stacked), 0.97 * shown) << "of " << shown << " red pixels over the first fill";
+            EXPECT_GE(pixelsWhere(stacked, isRed), 0.97 * shown) << "of " << shown << " red pixels over the first fill";
             EXPECT_EQ(unlikeOffRed(overFill, stacked, fillAlone), 0) << "pixels unlike the fill alone";
         }
     }

@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr int side = HeadlessGL::size;
-
 enum BlendFactor { Zero = 0, One = 1, SrcAlpha = 4, OneMinusSrcAlpha = 5 };
 
 // How smoothing shows in the frame. Only what Mesa's llvmpipe shows is
@@ -74,15 +72,6 @@ bool isPartlyCovered(const Frame& frame, int pixel)
 {
     const uint8_t* p = &frame[size_t(pixel) * 3];
     return std::any_of(p, p + 3, [](uint8_t value) { return value != 0 && value != 255; });
-}
-
-template <typename Test>
-int pixelsWhere(const Frame& frame, Test test)
-{
-    int count = 0;
-    for (int i = 0; i < side * side; i++)
-        count += test(frame, i);
-    return count;
 }
 
 // The vertexes whose points lie far enough from every other vertex that
