@@ -6,3 +6,8 @@
 constexpr float defaultFieldOfView = 45.0f;
 constexpr float defaultNearPlane = 0.1f;
 constexpr float defaultFarPlane = 4000.0f;
+
+// The length unit of the normal lines and the origins' axes, per unit of the
+// object's bounding sphere radius: they keep their size in the frame whatever
+// the object's.
+constexpr float scalingFactorPerRadius = 0.025f;

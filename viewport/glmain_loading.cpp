@@ -118,7 +118,7 @@ void GLMain::frameCamera(const Object3D* loaded)
     rotation[0] = rotation[1] = rotation[2] = 0;
     distance = static_cast<float>(-static_cast<double>(sphere.radius) /
                                   std::tan(static_cast<double>(fov) * 0.5 * static_cast<double>(degreesToRadians)));
-    scalingFactor = sphere.radius * 0.025f;
+    scalingFactor = sphere.radius * scalingFactorPerRadius;
     // The pace of the z extent, but never under a tenth of the largest
     // extent's: an object flat in z would otherwise not zoom at all.
     const Vector3& low = loaded->bounds.min;

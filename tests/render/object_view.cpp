@@ -43,13 +43,14 @@ double crossing(const EyePoint& point, const EyePoint& a, const EyePoint& b, con
 
 }
 
-std::vector<int> pointSquare(const ProjectedVertex& point)
+std::vector<int> pointSquare(const ProjectedVertex& point, int width)
 {
     const int side = HeadlessGL::size;
+    const int reach = width / 2;
     std::vector<int> pixels;
     const int cx = int(std::floor(point.x)), cy = int(std::floor(point.y));
-    for (int y = cy - 1; y <= cy + 1; y++)
-        for (int x = cx - 1; x <= cx + 1; x++)
+    for (int y = cy - reach; y <= cy + reach; y++)
+        for (int x = cx - reach; x <= cx + reach; x++)
             if (x >= 0 && x < side && y >= 0 && y < side)
                 pixels.push_back(y * side + x);
     return pixels;

@@ -18,10 +18,10 @@ struct ProjectedVertex {
     EyePoint eye;
 };
 
-// The pixels of a point of width 3 at the vertex, unsmoothed: the 3 x 3
-// square around the pixel that holds its centre, those of them inside the
-// 512 x 512 frame, as indexes y * 512 + x.
-std::vector<int> pointSquare(const ProjectedVertex& point);
+// The pixels of a point of an odd width at the vertex, unsmoothed: the square
+// of that side around the pixel that holds its centre, those of them inside
+// the 512 x 512 frame, as indexes y * 512 + x.
+std::vector<int> pointSquare(const ProjectedVertex& point, int width = 3);
 
 class ObjectView {
 public:

@@ -12,7 +12,9 @@ namespace {
 constexpr int blendZero = 0;
 constexpr int blendOne = 1;
 
-Object3D* ellipsoid()
+}
+
+Object3D* makeEllipsoid()
 {
     const TriangleMesh ball = sphere("Ellipsoid", 1, 64, 32);
     MeshSpec mesh;
@@ -25,21 +27,15 @@ Object3D* ellipsoid()
     return object;
 }
 
-Object3D* torus()
+Object3D* loadSampleTorus()
 {
     return loadObjectFile(VELTRANE_EXAMPLES "/torus.3ds");
 }
 
-Object3D* vase()
+Object3D* loadSampleVase()
 {
     return loadObjectFile(VELTRANE_EXAMPLES "/vase.lwo");
 }
-
-}
-
-const Subject ellipsoidSubject{"Ellipsoid", ellipsoid, true};
-const Subject torusSubject{"Torus3ds", torus, false};
-const Subject vaseSubject{"VaseLwo2", vase, false};
 
 void PrintTo(const Subject& subject, std::ostream* out)
 {
@@ -74,7 +70,22 @@ Layer inRed(Layer made)
 
 Layer redLines(bool smooth)
 {
-    return inRed(smoothed(whiteLines, smooth));
+    return inRed(smoothed(whiteLines(), smooth));
+}
+
+Layer blackFill()
+{
+    return opaqueLayer(RenderColor, 0, 1, CullNone);
+}
+
+Layer whiteLines()
+{
+    return opaqueLayer(RenderWireframe, 255, 1, CullNone);
+}
+
+Layer whitePoints()
+{
+    return opaqueLayer(RenderVertexes, 255, 3, CullNone);
 }
 
 bool isWhite(const Frame& frame, int pixel)

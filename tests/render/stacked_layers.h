@@ -26,25 +26,32 @@ void PrintTo(const Subject& subject, std::ostream* out);
 
 // The sample generator's sphere stretched into an ellipsoid, so that many
 // faces near its outline are seen nearly edge-on.
-extern const Subject ellipsoidSubject;
+Object3D* makeEllipsoid();
 // The sample torus holds a ball in its ring.
-extern const Subject torusSubject;
+Object3D* loadSampleTorus();
 // The sample vase wears a ring round its neck; its open mouth faces away from
 // the camera in these views.
-extern const Subject vaseSubject;
+Object3D* loadSampleVase();
+
+// Constant, so that tables of other files built at start-up may copy them.
+inline constexpr Subject ellipsoidSubject{"Ellipsoid", makeEllipsoid, true};
+inline constexpr Subject torusSubject{"Torus3ds", loadSampleTorus, false};
+inline constexpr Subject vaseSubject{"VaseLwo2", loadSampleVase, false};
 
 // An opaque layer (blend One, Zero) in one grey.
 Layer opaqueLayer(int renderMode, int grey, float width, int cull);
 
 Layer smoothed(Layer made, bool smooth);
 
-// The layer in red, apart from the points' and the fills' greys.
+// The layer in its red alone, green and blue dropped.
 Layer inRed(Layer made);
 Layer redLines(bool smooth);
 
-const Layer blackFill = opaqueLayer(RenderColor, 0, 1, CullNone);
-const Layer whiteLines = opaqueLayer(RenderWireframe, 255, 1, CullNone);
-const Layer whitePoints = opaqueLayer(RenderVertexes, 255, 3, CullNone);
+// Made when asked for, never at start-up: another file's tables may need
+// them before this file's statics are made.
+Layer blackFill();
+Layer whiteLines();
+Layer whitePoints();
 
 bool isWhite(const Frame& frame, int pixel);
 int whitePixels(const Frame& frame);

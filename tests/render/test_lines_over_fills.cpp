@@ -19,13 +19,15 @@
 #include "viewport/frame_loop.h"
 
 // A Wireframe or Vertexes layer over a filled layer of the same faces must
-// show the object's visible edges and nearly all of its visible vertexes'
-// squares, and still nothing of what lies behind the object; Vertexes over a
-// Wireframe over the fill must show nearly as much of the points as over the
-// fill alone. A line or point takes its depths from its own rasterisation, a
-// filled face from its triangle's plane: under GL_LEQUAL a third of an edge
-// and most of a wide point used to lie just behind the fill, and most of a
-// point behind the edges it ends.
+// show nearly all of the object's visible edges (all but a thousandth of
+// their pixels) and of its visible vertexes' squares (97 %), and next to
+// nothing of what lies behind the object (under 1 % of the pixels of the
+// hidden edges and squares); Vertexes over a Wireframe over the fill must
+// show nearly as much of the points as over the fill alone. A line or point
+// takes its depths from its own rasterisation, a filled face from its
+// triangle's plane: under GL_LEQUAL a third of an edge and most of a wide
+// point used to lie just behind the fill, and most of a point behind the
+// edges it ends.
 
 namespace {
 
@@ -156,13 +158,13 @@ protected:
     }
 };
 
-TEST_P(LinesOverFills, WireframeShowsTheVisibleEdgesWholeAndNoHiddenOne)
+TEST_P(LinesOverFills, WireframeShowsNearlyAllOfTheVisibleEdgesAndFewHiddenOnes)
 {
     for (float fraction : closeness) {
         SCOPED_TRACE(testing::Message() << "at " << std::setprecision(2) << fraction << " of the framing distance");
-        const Frame drawn = drawFrame(fraction, {blackFill, whiteLines});
+        const Frame drawn = drawFrame(fraction, {blackFill(), whiteLines()});
         const Frame visible = visibleEdges(fraction);
-        const Frame everyEdge = drawFrame(fraction, {whiteLines});
+        const Frame everyEdge = drawFrame(fraction, {whiteLines()});
         int visiblePixels = 0, hiddenPixels = 0, lost = 0, shownHidden = 0;
         for (int i = 0; i < side * side; i++) {
             visiblePixels += isWhite(visible, i);
@@ -172,20 +174,22 @@ TEST_P(LinesOverFills, WireframeShowsTheVisibleEdgesWholeAndNoHiddenOne)
         }
         ASSERT_GT(visiblePixels, 2000) << "too few edges seen to tell";
         ASSERT_GT(hiddenPixels, 2000) << "too few edges hidden to tell";
-        EXPECT_LE(lost, 0.03 * visiblePixels) << "visible edge pixels lost, of " << visiblePixels;
+        // Measured: at most 0.03 % lost (6 of 18,565 pixels, the vase framed
+        // whole), as the frame loop's offsets promise.
+        EXPECT_LE(lost, 0.001 * visiblePixels) << "visible edge pixels lost, of " << visiblePixels;
         // Edges of faces turned away pass the pushed-back fill only within a
         // pixel or two of an outline, where the faces meet nearly edge-on.
         EXPECT_LE(shownHidden, 0.01 * hiddenPixels) << "hidden edge pixels shown, of " << hiddenPixels;
     }
 }
 
-TEST_P(LinesOverFills, VertexesShowNearlyAllOfTheirSquaresWhereSeenAndNoneBehind)
+TEST_P(LinesOverFills, VertexesShowNearlyAllOfTheirSquaresWhereSeenAndFewBehind)
 {
     for (float fraction : closeness) {
         SCOPED_TRACE(testing::Message() << "at " << std::setprecision(2) << fraction << " of the framing distance");
         startFrame(fraction);
         const PointSquares squares = pointSquares(object);
-        const Frame drawn = drawStack({blackFill, whitePoints});
+        const Frame drawn = drawStack({blackFill(), whitePoints()});
         int visiblePixels = 0, shown = 0;
         for (int i = 0; i < side * side; i++) {
             visiblePixels += squares.visible[size_t(i)];
@@ -218,9 +222,9 @@ TEST_P(LinesOverFills, VertexesShowOverTheEdgesTheyEnd)
                                                 << (smoothLines ? "smoothed" : "plain"));
                 startFrame(fraction);
                 const PointSquares squares = pointSquares(object);
-                const Layer points = smoothed(whitePoints, smoothPoints);
-                const Frame overEdges = drawStack({blackFill, redLines(smoothLines), points});
-                const Frame overFill = drawFrame(fraction, {blackFill, points});
+                const Layer points = smoothed(whitePoints(), smoothPoints);
+                const Frame overEdges = drawStack({blackFill(), redLines(smoothLines), points});
+                const Frame overFill = drawFrame(fraction, {blackFill(), points});
                 const int shownOverFill = whitePixels(overFill);
                 const int shownOverEdges = whitePixels(overEdges);
                 const auto [hiddenPixels, shownHidden] = hiddenPixelsShown(squares, overEdges);
@@ -269,15 +273,15 @@ TEST(FaceOnPlate, FillEdgesAndPointsKeepApartInEitherOrder)
     for (bool smooth : {false, true}) {
         SCOPED_TRACE(smooth ? "smoothed" : "plain");
         const Layer edges = redLines(smooth);
-        const Layer points = smoothed(whitePoints, smooth);
+        const Layer points = smoothed(whitePoints(), smooth);
         const Frame edgesAlone = frameOf({edges});
-        EXPECT_TRUE(framesNear(frameOf({blackFill, edges}), edgesAlone, 0)) << "edges over the fill";
-        EXPECT_TRUE(framesNear(frameOf({edges, blackFill}), edgesAlone, 0)) << "a fill after the edges";
+        EXPECT_TRUE(framesNear(frameOf({blackFill(), edges}), edgesAlone, 0)) << "edges over the fill";
+        EXPECT_TRUE(framesNear(frameOf({edges, blackFill()}), edgesAlone, 0)) << "a fill after the edges";
         const int whiteAlone = whitePixels(frameOf({points}));
         ASSERT_GE(whiteAlone, 25 * 4) << "the points draw too little to tell";
-        EXPECT_EQ(whitePixels(frameOf({blackFill, edges, points})), whiteAlone) << "points over edges over the fill";
+        EXPECT_EQ(whitePixels(frameOf({blackFill(), edges, points})), whiteAlone) << "points over edges over the fill";
         EXPECT_EQ(whitePixels(frameOf({points, edges})), whiteAlone) << "edges after the points";
-        EXPECT_EQ(whitePixels(frameOf({points, blackFill})), whiteAlone) << "a fill after the points";
+        EXPECT_EQ(whitePixels(frameOf({points, blackFill()})), whiteAlone) << "a fill after the points";
     }
 }
 
