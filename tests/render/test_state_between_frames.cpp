@@ -16,6 +16,7 @@
 #include "tests/render/lit_scene.h"
 #include "tests/render/viewport_framing.h"
 #include "tests/support/object_builder.h"
+#include "viewport/camera_defaults.h"
 #include "viewport/document/layer_values.h"
 #include "viewport/frame_loop.h"
 
@@ -223,7 +224,7 @@ protected:
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glDisable(GL_TEXTURE_2D);
         frameLikeViewport(object, 1);
-        const float normalLength = object->sphere.radius * 0.025f;
+        const float normalLength = object->sphere.radius * scalingFactorPerRadius;
         drawLayers(object, stack.data(), static_cast<int>(stack.size()), textures, normalLength);
         return gl.readFrame();
     }
