@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "model/bounds.h"
-#include "model/load_object.h"
 #include "tests/gl/headless_gl.h"
 #include "tests/render/frame_compare.h"
 #include "tests/render/object_view.h"
@@ -60,7 +59,7 @@ using ObjectPtr = std::unique_ptr<Object3D, void (*)(Object3D*)>;
 // The sample torus scaled about the origin, its bounds with it.
 ObjectPtr sampleTorus(float scale)
 {
-    ObjectPtr object(loadObjectFile(VELTRANE_EXAMPLES "/torus.3ds"), destroyObject);
+    ObjectPtr object(loadSampleTorus(), destroyObject);
     if (!object)
         return object;
     for (int m = 0; m < object->meshCount; m++)
