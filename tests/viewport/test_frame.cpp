@@ -221,3 +221,20 @@ INSTANTIATE_TEST_SUITE_P(Settings, OriginAxesTest,
                                            AxesCase{"CentreTranslatedLwo2", true, false},
                                            AxesCase{"OverObjectOriginLwo2", true, true}),
                          [](const auto& axes) { return std::string(axes.param.name); });
+
+// The camera frames an object on its bounding sphere, so the same object ten
+// times larger fills the same pixels; the axes, measured in the scaling
+// factor, must keep their length against it.
+TEST_F(FrameTest, OriginAxesKeepTheirLengthAgainstTheObject)
+{
+    loadTriangle3ds();
+    view.toggleDisplayOrigins(true);
+    const QImage fixtureSize = paint();
+    EXPECT_GT(countPixels(fixtureSize, qRgb(255, 0, 0)), 20);
+
+    std::vector<Vector3> larger;
+    for (const Vector3& corner : fixtureTriangle)
+        larger.push_back({10 * corner.x, 10 * corner.y, 10 * corner.z});
+    ASSERT_EQ(load(writeFile("larger.3ds", object3ds(larger))), 1);
+    EXPECT_TRUE(imagesEqual(paint(), fixtureSize));
+}
