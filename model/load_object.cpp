@@ -16,28 +16,37 @@ Object3D* loadObjectFile(const char* path, bool* stoppedEarly, bool* outOfMemory
     FILE* file = fopen(path, "rb");
     if (!file)
         return nullptr;
+    // One set of helper threads for the whole load, started only if some
+    // step has enough work for them.
+    LoadWorkers workers;
     // A 3DS file that ran out of memory before its object was made is no
     // LWO2 form either.
     bool memoryRanOut = false;
-    Object3D* object = read3dsObject(file, stoppedEarly, &memoryRanOut);
+    Object3D* object = read3dsObject(file, stoppedEarly, &memoryRanOut, workers);
     if (!object && !memoryRanOut && fseek(file, 0, SEEK_SET) == 0)
-        object = readLwo2Object(file, stoppedEarly, &memoryRanOut);
+        object = readLwo2Object(file, stoppedEarly, &memoryRanOut, workers);
     fclose(file);
-    if (object && !processAfterLoading(object))
+    if (object && !processAfterLoading(object, workers))
         memoryRanOut = true;
     if (outOfMemory)
         *outOfMemory = memoryRanOut;
     return object;
 }
 
-bool processAfterLoading(Object3D* object)
+bool processAfterLoading(Object3D* object, LoadWorkers& workers)
 {
     // Normals first so transparent faces carry theirs into the split; the
     // counts come last so they see the split.
-    computeNormals(object);
+    computeNormals(object, workers);
     bool split = splitTransparentFaces(object);
     computeBoundingBoxes(object);
     computeBoundingSpheres(object);
     computeObjectStats(object);
     return split;
+}
+
+bool processAfterLoading(Object3D* object)
+{
+    LoadWorkers workers;
+    return processAfterLoading(object, workers);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/load_workers.h"
 #include "model/object3d.h"
 
 // Opens the file, lets its content choose the reader (3DS first, then LWO2) and
@@ -23,4 +24,5 @@ Object3D* loadObjectFile(const char* path, bool* stoppedEarly = nullptr, bool* o
 // Normals and tangent frames, the transparent split, boxes, spheres, counts
 // and flags, in the order each step needs; loading runs it on every object.
 // False when memory ran out in a step, which then left its work undone.
+bool processAfterLoading(Object3D* object, LoadWorkers& workers);
 bool processAfterLoading(Object3D* object);

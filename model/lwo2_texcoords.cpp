@@ -231,6 +231,12 @@ static bool anyMeshHasMaps(const Object3D* object)
 
 bool assignLwoTexCoords(Object3D* object)
 {
+    LoadWorkers workers;
+    return assignLwoTexCoords(object, workers);
+}
+
+bool assignLwoTexCoords(Object3D* object, LoadWorkers&)
+{
     if (!anyMeshHasMaps(object))
         return true;
     Tables tables{tableSize(object), nullptr, nullptr};

@@ -104,6 +104,12 @@ static void averageVertexes(Mesh& mesh, bool textured)
 // and the frame in hand still meets the textured meshes in order.
 void computeNormals(Object3D* object)
 {
+    LoadWorkers workers;
+    computeNormals(object, workers);
+}
+
+void computeNormals(Object3D* object, LoadWorkers&)
+{
     Vector3 tangent = {0, 0, 0};
     Vector3 binormal = {0, 0, 0};
     for (int m = 0; m < object->meshCount; m++) {

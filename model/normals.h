@@ -1,9 +1,11 @@
 #pragma once
 
+#include "model/load_workers.h"
 #include "model/object3d.h"
 
 // Face normals, vertex normals (means, not rescaled) and, for meshes with
 // texture coordinates, unit tangent frames.
+void computeNormals(Object3D* object, LoadWorkers& workers);
 void computeNormals(Object3D* object);
 
 // Overwrites tangent and binormal only when the texture coordinates span an

@@ -39,11 +39,12 @@ void releaseFaceList(Mesh* mesh)
     mesh->transparentFaceCount = 0;
 }
 
-bool newFaceList(Mesh* mesh, int faceCount, size_t cornerCount)
+template <typename Allocate>
+static bool replaceFaceList(Mesh* mesh, int faceCount, size_t cornerCount, Allocate allocate)
 {
     releaseFaceList(mesh);
-    Face* faces = faceCount > 0 ? allocateRecords<Face>(size_t(faceCount)) : nullptr;
-    FaceCorner* corners = allocateRecords<FaceCorner>(cornerCount);
+    Face* faces = faceCount > 0 ? static_cast<Face*>(allocate(size_t(faceCount), sizeof(Face))) : nullptr;
+    FaceCorner* corners = cornerCount > 0 ? static_cast<FaceCorner*>(allocate(cornerCount, sizeof(FaceCorner))) : nullptr;
     if ((faceCount > 0 && !faces) || (cornerCount > 0 && !corners)) {
         free(faces);
         free(corners);
@@ -53,6 +54,17 @@ bool newFaceList(Mesh* mesh, int faceCount, size_t cornerCount)
     mesh->faceCount = faceCount;
     mesh->corners = corners;
     return true;
+}
+
+bool newFaceList(Mesh* mesh, int faceCount, size_t cornerCount)
+{
+    return replaceFaceList(mesh, faceCount, cornerCount, [](size_t n, size_t size) { return allocateRecords(n, size); });
+}
+
+bool newFaceListToFill(Mesh* mesh, int faceCount, size_t cornerCount)
+{
+    return replaceFaceList(mesh, faceCount, cornerCount,
+                           [](size_t n, size_t size) { return allocateRecordsToFill(n, size); });
 }
 
 static void releaseMesh(Mesh* mesh)

@@ -148,15 +148,26 @@ struct Object3D {
 
 // A zero-filled array of count records of the given size, released with
 // free() like any other block of the object; null when memory runs out or
-// the size overflows. Large arrays are aligned to huge pages and backed by
-// them where the system offers them, and freed memory stays with the process
-// for the next load (model/record_memory.cpp).
+// the size overflows.
 void* allocateRecords(size_t count, size_t size);
 
 template <typename Record>
 Record* allocateRecords(size_t count)
 {
     return static_cast<Record*>(allocateRecords(count, sizeof(Record)));
+}
+
+// As allocateRecords, but the records are not initialised: for arrays whose
+// every record the caller writes whole before anything reads them. Their
+// pages are then faulted in by whichever threads write them, and large
+// arrays lie on the page size this process found cheaper
+// (model/record_memory.cpp).
+void* allocateRecordsToFill(size_t count, size_t size);
+
+template <typename Record>
+Record* allocateRecordsToFill(size_t count)
+{
+    return static_cast<Record*>(allocateRecordsToFill(count, sizeof(Record)));
 }
 
 // A new material with the defaults (diffuse 0.7 grey, shininess 1, map scales 1),
@@ -172,6 +183,10 @@ Mesh* appendMesh(Object3D* object);
 // which the caller hands out to the faces. False when memory runs out; the
 // mesh then has no faces.
 bool newFaceList(Mesh* mesh, int faceCount, size_t cornerCount);
+
+// As newFaceList, but neither faces nor corners are initialised: the caller
+// writes every one of them whole.
+bool newFaceListToFill(Mesh* mesh, int faceCount, size_t cornerCount);
 
 // Releases the mesh's face list: both face arrays and the corner block; the
 // counts become 0. The one way faces and corners are freed.

@@ -551,6 +551,12 @@ static void boundByFileSize(Chunk3ds* chunk)
 
 Object3D* read3dsObject(FILE* file, bool* stoppedEarly, bool* outOfMemory)
 {
+    LoadWorkers workers;
+    return read3dsObject(file, stoppedEarly, outOfMemory, workers);
+}
+
+Object3D* read3dsObject(FILE* file, bool* stoppedEarly, bool* outOfMemory, LoadWorkers&)
+{
     chunkFile = file;
     readEnded = false;
     largestCorners = LargestCorners{};

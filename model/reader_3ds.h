@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "model/load_workers.h"
 #include "model/object3d.h"
 
 // Reads a 3D Studio file from its start. Returns a new object of format 1, or
@@ -13,4 +14,7 @@
 // held less than its chunks and counts announce (damaged or cut short);
 // *outOfMemory, whether an allocation failed, so that the object holds only
 // what fitted (or, for a 3DS file, is null because it could not be made).
+// The lists of records are decoded on the workers once the file's chunks
+// have been walked.
+Object3D* read3dsObject(FILE* file, bool* stoppedEarly, bool* outOfMemory, LoadWorkers& workers);
 Object3D* read3dsObject(FILE* file, bool* stoppedEarly = nullptr, bool* outOfMemory = nullptr);

@@ -288,6 +288,12 @@ static void readChunks(LwoRead& read, long formEnd)
 
 Object3D* readLwo2Object(FILE* file, bool* stoppedEarly, bool* outOfMemory)
 {
+    LoadWorkers workers;
+    return readLwo2Object(file, stoppedEarly, outOfMemory, workers);
+}
+
+Object3D* readLwo2Object(FILE* file, bool* stoppedEarly, bool* outOfMemory, LoadWorkers& workers)
+{
     if (outOfMemory)
         *outOfMemory = false;
     beginLwoRead(file);
@@ -305,7 +311,7 @@ Object3D* readLwo2Object(FILE* file, bool* stoppedEarly, bool* outOfMemory)
     LwoRead read{object, -1, {}};
     readChunks(read, formSizeEnd + long(formSize));
     bool linked = linkLwoSurfaces(object);
-    bool mapped = assignLwoTexCoords(object);
+    bool mapped = assignLwoTexCoords(object, workers);
     discardUnaddressableFaces(object, read.largestCorners);
     object->format = ObjectFormatLwo2;
     if (stoppedEarly)

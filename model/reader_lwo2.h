@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "model/load_workers.h"
 #include "model/object3d.h"
 
 // Reads a LightWave LWO2 form from the start of the file. Returns a new object
@@ -14,6 +15,9 @@
 // cut short); *outOfMemory, whether an allocation failed while reading or
 // linking, so that the object holds only what fitted (or, for an LWO2 form,
 // is null because it could not be made).
+// The layers' points, polygons, tags and maps are decoded on the workers
+// once the file's chunks have been walked.
+Object3D* readLwo2Object(FILE* file, bool* stoppedEarly, bool* outOfMemory, LoadWorkers& workers);
 Object3D* readLwo2Object(FILE* file, bool* stoppedEarly = nullptr, bool* outOfMemory = nullptr);
 
 // Resolves surface tags to materials, faces to materials and image indexes to
@@ -25,4 +29,5 @@ bool linkLwoSurfaces(Object3D* object);
 // per-vertex maps, newest map first, first matching entry in file order.
 // Meshes without maps are passed over: their corners keep the u = v = 0 the
 // reader gave them. False when memory ran out and some corners kept u = v = 0.
+bool assignLwoTexCoords(Object3D* object, LoadWorkers& workers);
 bool assignLwoTexCoords(Object3D* object);

@@ -1,10 +1,11 @@
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 #include "model/object3d.h"
-#include "model/parallel_ranges.h"
 #include "model/record_memory.h"
 
 #if defined(__linux__)
@@ -14,26 +15,36 @@
 #endif
 
 // The arrays of a large object are tens of megabytes, and a load can spend
-// more time having the system map and clear their pages than reading the
-// file. Three things keep that down:
+// more time having the system map and clear their pages than decoding the
+// file. Hence:
 // - freed memory stays with the process (blocks below 32 MB, up to 512 MB of
-//   them), so that the next load reuses pages that are mapped already
-//   instead of faulting in new ones;
-// - arrays of 1 MB or more are aligned to huge pages and, in memory the
-//   process has not touched yet, backed by them where the system offers them
-//   (one fault per 2 MB instead of 512); the last partial huge page is taken
-//   whole when it holds at least half of one, so no array wastes more than
-//   1 MB;
-// - such untouched memory is cleared by several threads at once, which fault
-//   its pages in in parallel.
-// Every array is zero-filled, as calloc gives it. Where the C library does
-// not take these settings, arrays come from calloc as they are.
+//   them), so that the next load reuses pages that are mapped already;
+// - the arrays a reader fills whole are not cleared first: their pages are
+//   faulted in by the threads that decode into them, side by side, once;
+// - those of 1 MB or more are placed on the page kind that this process
+//   found cheaper. The first ones that come from memory new to the process
+//   are faulted in a huge page at a time, alternating small and huge pages,
+//   and timed; from then on every large array is advised to the cheaper
+//   kind, and aligned to huge pages when that is huge pages (the last
+//   partial huge page taken whole when it holds at least half of one, so no
+//   array wastes more than 1 MB).
+
+PageKind cheaperPageKind(double smallMsPerMb, double hugeMsPerMb)
+{
+    // A wrong bet on huge pages costs up to six times a small page's price;
+    // a wrong bet on small pages about twice a huge page's. So huge pages
+    // must win by a margin that a disturbed sample cannot make up.
+    constexpr double hugeMustCostBelow = 0.75;
+    if (!(smallMsPerMb > 0) || !(hugeMsPerMb > 0))
+        return PageKind::small;
+    return hugeMsPerMb < hugeMustCostBelow * smallMsPerMb ? PageKind::huge : PageKind::small;
+}
 
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
 namespace {
 
-constexpr size_t hugePage = size_t(2) << 20;
-constexpr size_t hugePagesPerThread = 2;
+constexpr size_t megabyte = size_t(1) << 20;
+constexpr size_t hugePage = 2 * megabyte;
 // Blocks below this come from the heap and stay with the process when freed,
 // up to keptFreeMemory of them; larger ones are mapped for themselves and
 // given back on release.
@@ -41,6 +52,8 @@ constexpr size_t largestKeptBlock = size_t(32) << 20;
 constexpr size_t keptFreeMemory = size_t(512) << 20;
 // The C library's mmap threshold until a program sets one.
 constexpr size_t defaultMmapThreshold = size_t(128) << 10;
+// Fresh memory timed each way before the choice is made.
+constexpr double sampleMegabytes = 2.0;
 
 size_t smallPage()
 {
@@ -48,26 +61,69 @@ size_t smallPage()
     return size;
 }
 
-// True when most of the range is not mapped yet. The pages are asked about a
-// slice at a time, so that the question needs no memory of its own.
-bool mostlyUntouched(unsigned char* start, size_t length)
+bool heapKept()
 {
-    unsigned char resident[4096];
-    size_t pages = length / smallPage();
-    size_t mapped = 0;
-    for (size_t done = 0; done < pages;) {
-        size_t slice = std::min(pages - done, sizeof resident);
-        if (mincore(start + done * smallPage(), slice * smallPage(), resident) != 0)
-            return false;
-        for (size_t i = 0; i < slice; i++)
-            mapped += resident[i] & 1;
-        done += slice;
-    }
-    return mapped < pages / 2;
+    static const bool kept = keepFreedMemory(mallopt);
+    return kept;
 }
 
-// Memory the process reused is mapped already and cleared on this thread.
-void* alignedBlock(size_t bytes)
+// What this process has learnt about fresh memory: the samples so far and,
+// once both kinds have theirs, the choice.
+struct PageChoice {
+    std::mutex lock;
+    double milliseconds[2] = {0, 0};
+    double megabytes[2] = {0, 0};
+    bool made = false;
+    PageKind kind = PageKind::small;
+};
+
+PageChoice& pageChoice()
+{
+    static PageChoice choice;
+    return choice;
+}
+
+int advice(PageKind kind)
+{
+    return kind == PageKind::huge ? MADV_HUGEPAGE : MADV_NOHUGEPAGE;
+}
+
+// True when no page of the huge page at start is mapped: its first touch
+// faults every one of them in.
+bool untouched(unsigned char* start)
+{
+    unsigned char resident[hugePage / 4096];
+    size_t pages = hugePage / smallPage();
+    if (pages > sizeof resident || mincore(start, hugePage, resident) != 0)
+        return false;
+    for (size_t i = 0; i < pages; i++)
+        if (resident[i] & 1)
+            return false;
+    return true;
+}
+
+// Faults in one huge page of fresh memory as the kind that has fewer samples
+// and times it; chooses once both kinds have enough.
+void sample(PageChoice& choice, unsigned char* start)
+{
+    int k = choice.megabytes[0] <= choice.megabytes[1] ? 0 : 1;
+    PageKind kind = k == 0 ? PageKind::small : PageKind::huge;
+    madvise(start, hugePage, advice(kind));
+    auto begin = std::chrono::steady_clock::now();
+    memset(start, 0, hugePage);
+    auto end = std::chrono::steady_clock::now();
+    choice.milliseconds[k] += std::chrono::duration<double, std::milli>(end - begin).count();
+    choice.megabytes[k] += double(hugePage) / double(megabyte);
+    if (choice.megabytes[0] >= sampleMegabytes && choice.megabytes[1] >= sampleMegabytes) {
+        choice.kind = cheaperPageKind(choice.milliseconds[0] / choice.megabytes[0],
+                                      choice.milliseconds[1] / choice.megabytes[1]);
+        choice.made = true;
+    }
+}
+
+// An array aligned to huge pages; its whole huge pages are sampled while
+// the choice is open and advised to the chosen kind after.
+void* alignedBlock(PageChoice& choice, size_t bytes)
 {
     size_t tail = bytes % hugePage;
     size_t block = bytes;
@@ -81,15 +137,26 @@ void* alignedBlock(size_t bytes)
         return nullptr;
     unsigned char* start = static_cast<unsigned char*>(records);
     size_t whole = block & ~(hugePage - 1);
-    if (whole == 0 || !mostlyUntouched(start, whole)) {
-        memset(start, 0, bytes);
-        return records;
-    }
-    // Only a hint: where huge pages cannot be had, small pages are faulted.
-    madvise(records, whole, MADV_HUGEPAGE);
-    forEachRange((bytes + hugePage - 1) / hugePage, hugePagesPerThread, [=](size_t from, size_t to) {
-        memset(start + from * hugePage, 0, std::min(to * hugePage, bytes) - from * hugePage);
-    });
+    size_t advised = 0;
+    for (; advised < whole && !choice.made; advised += hugePage)
+        if (untouched(start + advised))
+            sample(choice, start + advised);
+    if (choice.made && advised < whole)
+        madvise(start + advised, whole - advised, advice(choice.kind));
+    return records;
+}
+
+// An array on small pages, advised so also where huge pages are the
+// system's default.
+void* smallPagedBlock(size_t bytes)
+{
+    void* records = malloc(bytes);
+    if (!records)
+        return nullptr;
+    uintptr_t first = (reinterpret_cast<uintptr_t>(records) + smallPage() - 1) & ~uintptr_t(smallPage() - 1);
+    uintptr_t last = (reinterpret_cast<uintptr_t>(records) + bytes) & ~uintptr_t(smallPage() - 1);
+    if (first < last)
+        madvise(reinterpret_cast<void*>(first), last - first, MADV_NOHUGEPAGE);
     return records;
 }
 
@@ -107,17 +174,34 @@ bool keepFreedMemory(int (*set)(int option, int value))
 }
 #endif
 
+static bool recordsFit(size_t count, size_t size)
+{
+    return count != 0 && size != 0 && count <= SIZE_MAX / size;
+}
+
 void* allocateRecords(size_t count, size_t size)
 {
-    if (count == 0 || size == 0 || count > SIZE_MAX / size)
+    if (!recordsFit(count, size))
         return nullptr;
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
-    static const bool kept = keepFreedMemory(mallopt);
-    size_t bytes = count * size;
-    if (kept && bytes >= hugePage / 2)
-        return alignedBlock(bytes);
-    return calloc(count, size);
-#else
-    return calloc(count, size);
+    heapKept();
 #endif
+    return calloc(count, size);
+}
+
+void* allocateRecordsToFill(size_t count, size_t size)
+{
+    if (!recordsFit(count, size))
+        return nullptr;
+    size_t bytes = count * size;
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    if (heapKept() && bytes >= hugePage / 2) {
+        PageChoice& choice = pageChoice();
+        std::lock_guard<std::mutex> guard(choice.lock);
+        if (choice.made && choice.kind == PageKind::small)
+            return smallPagedBlock(bytes);
+        return alignedBlock(choice, bytes);
+    }
+#endif
+    return malloc(bytes);
 }

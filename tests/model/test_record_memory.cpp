@@ -13,8 +13,9 @@
 #include "tests/model/address_space.h"
 
 // Record arrays as allocateRecords hands them out: zero-filled wherever
-// their memory comes from, aligned to huge pages from 1 MB on, and null for
-// every size that cannot be had.
+// their memory comes from, and null for every size that cannot be had; the
+// arrays to fill as allocateRecordsToFill hands them out: whole and
+// writable; and the choice of page size made from what fresh memory costs.
 
 #if UNDER_ADDRESS_SANITIZER
 // As the C library does, the sanitizer's allocator is to return null for a
@@ -29,11 +30,6 @@ namespace {
 
 constexpr size_t megabyte = size_t(1) << 20;
 constexpr size_t hugePage = 2 * megabyte;
-
-// Every build but the sanitizer's (whose allocator refuses the heap
-// settings) takes the aligned path; if it is switched off, the alignment
-// checks below fail.
-constexpr bool alignedFromOneMegabyte = !UNDER_ADDRESS_SANITIZER;
 
 struct Size {
     size_t count;
@@ -57,21 +53,17 @@ uintptr_t address(const void* p)
     return reinterpret_cast<uintptr_t>(p);
 }
 
-void expectZeroedAndAligned(const void* records, size_t bytes, const char* how)
+void expectZeroed(const void* records, size_t bytes, const char* how)
 {
     ASSERT_NE(records, nullptr) << how;
     const unsigned char* p = static_cast<const unsigned char*>(records);
     const unsigned char* nonzero = std::find_if(p, p + bytes, [](unsigned char b) { return b != 0; });
     EXPECT_EQ(nonzero, p + bytes) << how << ": byte " << (nonzero - p) << " of " << bytes << " is not zero";
-    if (alignedFromOneMegabyte && bytes >= megabyte) {
-        EXPECT_EQ(address(records) % hugePage, 0u) << how;
-    }
 }
 
 // Dirties the whole array, then gives back to the system all but the first
 // and the last small page of every huge page it spans: freed, the block is
-// mostly untouched, with dirty pages at every boundary between the slices
-// that are cleared on different threads.
+// mostly untouched, with dirty pages here and there.
 void dirtyAtBoundariesOnly(void* records, size_t bytes)
 {
     memset(records, 0xA5, bytes);
@@ -90,39 +82,37 @@ void dirtyAtBoundariesOnly(void* records, size_t bytes)
 }  // namespace
 
 // Each size three times: as it first comes, then in the block just freed
-// after it was dirtied all over (still mapped: cleared on one thread), then
-// after it was dirtied at the slice boundaries and mostly given back (cleared
-// on several threads, as new memory is). Blocks from 32 MB on are mapped
-// anew each time.
-TEST(RecordMemory, ArraysComeBackZeroedAndAlignedFromNewAndReusedMemory)
+// after it was dirtied all over, then after it was dirtied and mostly given
+// back. Blocks from 32 MB on are mapped anew each time.
+TEST(RecordMemory, ArraysComeBackZeroedFromNewAndReusedMemory)
 {
     for (const Size& size : boundarySizes) {
         SCOPED_TRACE(size.what);
         const size_t bytes = size.count * size.size;
         void* first = allocateRecords(size.count, size.size);
-        expectZeroedAndAligned(first, bytes, "as it first came");
+        expectZeroed(first, bytes, "as it first came");
         if (!first)
             continue;
         memset(first, 0xA5, bytes);
         free(first);
 
         void* reused = allocateRecords(size.count, size.size);
-        expectZeroedAndAligned(reused, bytes, "reused after dirtied all over");
+        expectZeroed(reused, bytes, "reused after dirtied all over");
         if (!reused)
             continue;
         dirtyAtBoundariesOnly(reused, bytes);
         free(reused);
 
         void* mostlyNew = allocateRecords(size.count, size.size);
-        expectZeroedAndAligned(mostlyNew, bytes, "reused after dirtied at the boundaries");
+        expectZeroed(mostlyNew, bytes, "reused after dirtied at the boundaries");
         free(mostlyNew);
     }
 }
 
 // Sizes past any address space, past the last huge page below SIZE_MAX
 // (where rounding up to a whole one wraps round) and products that overflow,
-// among them one that wraps round to 1 MB: below 1 MB calloc would refuse
-// the product itself, from there on the aligned path would not.
+// among them one that wraps round to 1 MB: below 1 MB the C library would
+// refuse the product itself, from there on the aligned path would not.
 TEST(RecordMemory, SizesThatCannotBeHadGiveNull)
 {
     const Size sizes[] = {
@@ -141,8 +131,61 @@ TEST(RecordMemory, SizesThatCannotBeHadGiveNull)
         void* records = allocateRecords(size.count, size.size);
         EXPECT_EQ(records, nullptr) << size.what;
         free(records);
+        void* toFill = allocateRecordsToFill(size.count, size.size);
+        EXPECT_EQ(toFill, nullptr) << size.what << ", to fill";
+        free(toFill);
     }
     EXPECT_EQ(allocateRecords<Vertex>(SIZE_MAX / sizeof(Vertex) + 1), nullptr);
+    EXPECT_EQ(allocateRecordsToFill<Vertex>(SIZE_MAX / sizeof(Vertex) + 1), nullptr);
+}
+
+// An array to fill holds every byte asked for, on whichever page size the
+// process chose, and keeps what is written to it, also where the choice was
+// made in its first huge pages.
+TEST(RecordMemory, ArraysToFillHoldWhatIsWritten)
+{
+    for (const Size& size : boundarySizes) {
+        SCOPED_TRACE(size.what);
+        const size_t bytes = size.count * size.size;
+        unsigned char* records = static_cast<unsigned char*>(allocateRecordsToFill(size.count, size.size));
+        ASSERT_NE(records, nullptr);
+        for (size_t i = 0; i < bytes; i++)
+            records[i] = static_cast<unsigned char>(i * 7 + 1);
+        size_t wrong = 0;
+        for (size_t i = 0; i < bytes; i++)
+            wrong += records[i] != static_cast<unsigned char>(i * 7 + 1);
+        EXPECT_EQ(wrong, 0u);
+        free(records);
+    }
+}
+
+// Fresh memory as two kinds of host price it: where freed memory goes back
+// to the hypervisor in 2 MB blocks, a fresh huge page costs about 3 ms per
+// MB and small pages about 0.5; where every small page costs the hypervisor
+// an exit, small pages cost 3 to 4 ms per MB and a huge page about 1.5. The
+// load must take plain pages on the first and huge pages on the second, and
+// plain pages wherever the two are close or a cost could not be measured.
+TEST(RecordMemory, PageSizeChosenFromWhatFreshMemoryCosts)
+{
+    struct Case {
+        double smallMsPerMb;
+        double hugeMsPerMb;
+        PageKind expected;
+        const char* host;
+    } cases[] = {
+        {0.5, 3.0, PageKind::small, "freed memory goes back in 2 MB blocks"},
+        {0.45, 2.9, PageKind::small, "the same, at its cheapest small pages"},
+        {0.9, 3.6, PageKind::small, "the same, at its dearest"},
+        {3.5, 1.5, PageKind::huge, "every small page costs an exit"},
+        {3.0, 1.5, PageKind::huge, "the same, at its cheapest small pages"},
+        {2.9, 1.4, PageKind::huge, "the same, as measured on another day"},
+        {1.0, 1.0, PageKind::small, "both alike"},
+        {1.0, 0.9, PageKind::small, "huge pages cheaper by less than a quarter"},
+        {0.0, 1.0, PageKind::small, "small pages too fast to measure"},
+        {1.0, 0.0, PageKind::small, "huge pages too fast to measure"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(cheaperPageKind(c.smallMsPerMb, c.hugeMsPerMb), c.expected) << c.host;
 }
 
 namespace {
