@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,7 +22,10 @@
 
 // Times loadObjectFile (reading and every step of the processing after
 // loading) against the peer reader assimp (no post-processing) on the same
-// files, in two ways:
+// files, and our loader a second time in processes that the system gives no
+// transparent huge pages (plain pages, as assimp's memory is), so that the
+// table shows what the choice of page size saves or costs on this machine,
+// in two ways:
 //
 // - First load: what a user waits for when a fresh process opens a file.
 //   Each sample is a new process (this program started again), after an
@@ -32,7 +36,8 @@
 //   per reader); the fastest load after the first.
 //
 // Only the load is timed; starting the process and releasing the object are
-// not. The objects are written by the tests' file writers into temporary
+// not. "huge MB" is how much of our first load's memory lay in huge pages:
+// what the loader chose on this machine. The objects are written by the tests' file writers into temporary
 // files, removed afterwards.
 //
 //   build/bench/load_benchmark [--samples N] [--pause SECONDS] [--match TEXT] [object files]
@@ -56,26 +61,44 @@ struct ChildResult {
     double fastest = 0;      // ms, the fastest load after the first (0 when only one)
     int faces = 0;
     long peakKiB = 0;        // the process's peak resident memory
+    long hugeKiB = 0;        // anonymous memory in huge pages with the first object loaded
 };
+
+// Anonymous memory of this process that lies in transparent huge pages.
+long hugePagesKiB()
+{
+    long kib = 0;
+    FILE* file = fopen("/proc/self/smaps_rollup", "r");
+    if (!file)
+        return 0;
+    char line[256];
+    while (fgets(line, sizeof line, file))
+        if (sscanf(line, "AnonHugePages: %ld", &kib) == 1)
+            break;
+    fclose(file);
+    return kib;
+}
 
 double millisecondsSince(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-// One timed load; the object is released outside the clock. Faces -1: not read.
-double loadOurs(const char* path, int& faces)
+// One timed load; the object is released outside the clock. Faces -1: not
+// read. hugeKiB: the huge pages held with the object loaded.
+double loadOurs(const char* path, int& faces, long& hugeKiB)
 {
     auto start = std::chrono::steady_clock::now();
     Object3D* object = loadObjectFile(path);
     double ms = millisecondsSince(start);
     faces = object ? object->faceCount : -1;
+    hugeKiB = hugePagesKiB();
     freeObject(object);
     return ms;
 }
 
 #ifdef VELTRANE_PEER_ASSIMP
-double loadPeer(const char* path, int& faces)
+double loadPeer(const char* path, int& faces, long& hugeKiB)
 {
     Assimp::Importer importer;
     auto start = std::chrono::steady_clock::now();
@@ -84,38 +107,48 @@ double loadPeer(const char* path, int& faces)
     faces = scene ? 0 : -1;
     for (unsigned m = 0; scene && m < scene->mNumMeshes; m++)
         faces += int(scene->mMeshes[m]->mNumFaces);
+    hugeKiB = hugePagesKiB();
     importer.FreeScene();
     return ms;
 }
 constexpr bool havePeer = true;
 #else
-double loadPeer(const char*, int& faces)
+double loadPeer(const char*, int& faces, long& hugeKiB)
 {
     faces = -1;
+    hugeKiB = 0;
     return 0;
 }
 constexpr bool havePeer = false;
 #endif
 
 // The child's side: loads the file `loads` times with one reader and prints
-// the first time, the fastest later one and the face count.
+// the first time, the fastest later one, the face count and the huge pages
+// of the first load.
 int runChild(const char* reader, int loads, const char* path)
 {
-    double (*load)(const char*, int&) = strcmp(reader, "assimp") == 0 ? loadPeer : loadOurs;
+    double (*load)(const char*, int&, long&) = strcmp(reader, "assimp") == 0 ? loadPeer : loadOurs;
     int faces = 0;
-    double first = load(path, faces);
+    long hugeKiB = 0, laterHugeKiB = 0;
+    double first = load(path, faces, hugeKiB);
     double fastest = 0;
     for (int i = 1; i < loads && faces >= 0; i++) {
-        double ms = load(path, faces);
+        double ms = load(path, faces, laterHugeKiB);
         if (i == 1 || ms < fastest)
             fastest = ms;
     }
-    printf("%.4f %.4f %d\n", first, fastest, faces);
+    printf("%.4f %.4f %d %ld\n", first, fastest, faces, hugeKiB);
     return faces >= 0 ? 0 : 1;
 }
 
-// Starts this program again as a fresh process that loads the file.
-ChildResult runInFreshProcess(const char* reader, int loads, const std::string& path)
+// The readers as the table runs them: ours as built, ours on plain pages,
+// and assimp.
+enum class Reader { ours, oursOnPlainPages, assimp };
+
+// Starts this program again as a fresh process that loads the file; on
+// plain pages, the process is refused transparent huge pages (inherited
+// through exec).
+ChildResult runInFreshProcess(Reader reader, int loads, const std::string& path)
 {
     ChildResult result;
     int channel[2];
@@ -127,7 +160,10 @@ ChildResult runInFreshProcess(const char* reader, int loads, const std::string& 
         dup2(channel[1], STDOUT_FILENO);
         close(channel[0]);
         close(channel[1]);
-        execl("/proc/self/exe", "load_benchmark", "--child", reader, count.c_str(), path.c_str(), nullptr);
+        if (reader == Reader::oursOnPlainPages && prctl(PR_SET_THP_DISABLE, 1, 0, 0, 0) != 0)
+            _exit(126);
+        const char* name = reader == Reader::assimp ? "assimp" : "ours";
+        execl("/proc/self/exe", "load_benchmark", "--child", name, count.c_str(), path.c_str(), nullptr);
         _exit(127);
     }
     close(channel[1]);
@@ -139,7 +175,7 @@ ChildResult runInFreshProcess(const char* reader, int loads, const std::string& 
     if (child > 0)
         wait4(child, &status, 0, &usage);
     result.ok = got > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0
-        && sscanf(text, "%lf %lf %d", &result.first, &result.fastest, &result.faces) == 3;
+        && sscanf(text, "%lf %lf %d %ld", &result.first, &result.fastest, &result.faces, &result.hugeKiB) == 4;
     result.peakKiB = usage.ru_maxrss;
     return result;
 }
@@ -165,6 +201,7 @@ std::string loadAverage()
 struct Sample {
     std::vector<double> ms;
     long peakKiB = 0;
+    long hugeKiB = 0;   // the largest of the samples
     int faces = -1;
 };
 
@@ -175,6 +212,14 @@ double median(std::vector<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+std::string ratioText(double a, double b)
+{
+    char text[32] = "-";
+    if (a > 0 && b > 0)
+        snprintf(text, sizeof text, "%.2fx", a / b);
+    return text;
+}
+
 struct Target {
     std::string name;
     std::string path;
@@ -182,29 +227,31 @@ struct Target {
 
 std::string shortName(const std::string& path)
 {
-    return path.size() <= 36 ? path : "..." + path.substr(path.size() - 33);
+    return path.size() <= 32 ? path : "..." + path.substr(path.size() - 29);
 }
 
 void printFirstLoads(const std::vector<Target>& targets, const Options& options)
 {
-    printf("\nFirst load: each sample a fresh process after a %.1f s pause, ours and assimp alternating;"
-           " median [min-max] of %d\n",
+    printf("\nFirst load: each sample a fresh process after a %.1f s pause, ours as built, ours on plain pages"
+           " and assimp in turns; median [min-max] of %d\n",
            options.pauseSeconds, options.samples);
-    printf("%-36s %9s %24s %8s %24s %8s %7s\n", "file", "faces", "ours ms", "peak MB", "assimp ms", "peak MB",
-           "ratio");
+    printf("%-32s %8s %22s %7s %7s %22s %22s %7s %7s %7s\n", "file", "faces", "ours ms", "peak MB", "huge MB",
+           "ours, plain pages ms", "assimp ms", "peak MB", "ratio", "/plain");
     for (const Target& target : targets) {
-        Sample ours, peer;
+        Sample samples[3];
         for (int i = 0; i < options.samples; i++) {
-            for (Sample* sample : {&ours, &peer}) {
-                if (sample == &peer && !havePeer)
+            for (Reader reader : {Reader::ours, Reader::oursOnPlainPages, Reader::assimp}) {
+                if (reader == Reader::assimp && !havePeer)
                     continue;
+                Sample& sample = samples[int(reader)];
                 pause(options.pauseSeconds);
-                ChildResult r = runInFreshProcess(sample == &ours ? "ours" : "assimp", 1, target.path);
+                ChildResult r = runInFreshProcess(reader, 1, target.path);
                 if (!r.ok)
                     continue;
-                sample->ms.push_back(r.first);
-                sample->peakKiB = std::max(sample->peakKiB, r.peakKiB);
-                sample->faces = r.faces;
+                sample.ms.push_back(r.first);
+                sample.peakKiB = std::max(sample.peakKiB, r.peakKiB);
+                sample.hugeKiB = std::max(sample.hugeKiB, r.hugeKiB);
+                sample.faces = r.faces;
             }
         }
         auto cell = [](const Sample& s) {
@@ -214,45 +261,52 @@ void printFirstLoads(const std::vector<Target>& targets, const Options& options)
                          *std::min_element(s.ms.begin(), s.ms.end()), *std::max_element(s.ms.begin(), s.ms.end()));
             return std::string(text);
         };
-        char ratio[32] = "-";
-        if (!ours.ms.empty() && !peer.ms.empty())
-            snprintf(ratio, sizeof ratio, "%.2fx", median(ours.ms) / median(peer.ms));
-        printf("%-36s %9d %24s %8.0f %24s %8.0f %7s\n", shortName(target.name).c_str(), ours.faces,
-               cell(ours).c_str(), ours.peakKiB / 1024.0, cell(peer).c_str(), peer.peakKiB / 1024.0, ratio);
+        auto middle = [](const Sample& s) { return s.ms.empty() ? 0.0 : median(s.ms); };
+        const Sample& ours = samples[int(Reader::ours)];
+        const Sample& plain = samples[int(Reader::oursOnPlainPages)];
+        const Sample& peer = samples[int(Reader::assimp)];
+        printf("%-32s %8d %22s %7.0f %7.0f %22s %22s %7.0f %7s %7s\n", shortName(target.name).c_str(), ours.faces,
+               cell(ours).c_str(), ours.peakKiB / 1024.0, ours.hugeKiB / 1024.0, cell(plain).c_str(),
+               cell(peer).c_str(), peer.peakKiB / 1024.0, ratioText(middle(ours), middle(peer)).c_str(),
+               ratioText(middle(ours), middle(plain)).c_str());
         fflush(stdout);
     }
 }
 
 // Repeat loads: one process per reader, the fastest of `loads` - 1 loads
-// after the first; three processes in turns, the fastest counts.
+// after the first; three processes per reader in turns, the fastest counts.
 void printRepeatLoads(const std::vector<Target>& targets)
 {
     printf("\nRepeat load: the fastest load after the first in one process (three processes per reader, in turns)\n");
-    printf("%-36s %9s %10s %10s %7s %9s\n", "file", "faces", "ours ms", "assimp ms", "ratio", "ns/face");
+    printf("%-32s %8s %10s %14s %10s %7s %7s %9s\n", "file", "faces", "ours ms", "ours plain ms", "assimp ms",
+           "ratio", "/plain", "ns/face");
     for (const Target& target : targets) {
-        ChildResult probe = runInFreshProcess("ours", 1, target.path);
+        ChildResult probe = runInFreshProcess(Reader::ours, 1, target.path);
         if (!probe.ok) {
-            printf("%-36s cannot be read\n", shortName(target.name).c_str());
+            printf("%-32s cannot be read\n", shortName(target.name).c_str());
             continue;
         }
         // About two seconds of loads per process, at least 5 and at most 50.
         int loads = std::clamp(int(2000 / std::max(probe.first, 1.0)), 5, 50) + 1;
-        double ours = 0, peer = 0;
+        double fastest[3] = {0, 0, 0};
         for (int round = 0; round < 3; round++) {
-            ChildResult a = runInFreshProcess("ours", loads, target.path);
-            if (a.ok && (ours == 0 || a.fastest < ours))
-                ours = a.fastest;
-            ChildResult b = havePeer ? runInFreshProcess("assimp", loads, target.path) : ChildResult{};
-            if (b.ok && (peer == 0 || b.fastest < peer))
-                peer = b.fastest;
+            for (Reader reader : {Reader::ours, Reader::oursOnPlainPages, Reader::assimp}) {
+                if (reader == Reader::assimp && !havePeer)
+                    continue;
+                ChildResult r = runInFreshProcess(reader, loads, target.path);
+                double& best = fastest[int(reader)];
+                if (r.ok && (best == 0 || r.fastest < best))
+                    best = r.fastest;
+            }
         }
-        char peerText[32] = "-", ratio[32] = "-";
-        if (peer > 0) {
+        double ours = fastest[int(Reader::ours)], plain = fastest[int(Reader::oursOnPlainPages)];
+        double peer = fastest[int(Reader::assimp)];
+        char peerText[32] = "-";
+        if (peer > 0)
             snprintf(peerText, sizeof peerText, "%.2f", peer);
-            snprintf(ratio, sizeof ratio, "%.2fx", ours / peer);
-        }
-        printf("%-36s %9d %10.2f %10s %7s %9.1f\n", shortName(target.name).c_str(), probe.faces, ours, peerText,
-               ratio, probe.faces > 0 ? ours * 1e6 / probe.faces : 0.0);
+        printf("%-32s %8d %10.2f %14.2f %10s %7s %7s %9.1f\n", shortName(target.name).c_str(), probe.faces, ours,
+               plain, peerText, ratioText(ours, peer).c_str(), ratioText(ours, plain).c_str(),
+               probe.faces > 0 ? ours * 1e6 / probe.faces : 0.0);
         fflush(stdout);
     }
 }
