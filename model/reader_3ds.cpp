@@ -8,6 +8,7 @@
 #include "model/lists_3ds.h"
 #include "model/little_endian.h"
 #include "model/names.h"
+#include "model/segment_ranges.h"
 
 struct Chunk3ds {
     uint16_t id;
@@ -484,24 +485,29 @@ static void read3dsContainer(Object3D* object, Chunk3ds* chunk, int depth)
     });
 }
 
-// Entry i of the newest map belongs to vertex i; a vertex past the map's end gets 0, 0.
-static void assign3dsTexCoords(Object3D* object)
+// Entry i of the newest map belongs to vertex i; a vertex past the map's end
+// gets 0, 0. A corner depends on nothing but its vertex and its mesh's
+// newest map, so meshes and ranges of one mesh's faces go side by side.
+static void assign3dsTexCoords(Object3D* object, LoadWorkers& workers)
 {
-    for (int m = 0; m < object->meshCount; m++) {
-        Mesh& mesh = object->meshes[m];
-        const UVMap* map = mesh.uvMaps;
-        if (!map)
-            continue;
-        for (int f = 0; f < mesh.faceCount; f++) {
-            Face& face = mesh.faces[f];
-            for (int c = 0; c < face.cornerCount; c++) {
-                FaceCorner& corner = face.corners[c];
-                bool mapped = corner.vertex < uint32_t(map->count);
-                corner.u = mapped ? map->entries[corner.vertex].u : 0.0f;
-                corner.v = mapped ? map->entries[corner.vertex].v : 0.0f;
-            }
-        }
-    }
+    auto mappedFaces = [&](size_t m) {
+        const Mesh& mesh = object->meshes[m];
+        return mesh.uvMaps ? size_t(mesh.faceCount) : 0;
+    };
+    forEachSegmentRange(workers, size_t(object->meshCount), mappedFaces, recordsPerRange3ds,
+                        [&](size_t, size_t m, size_t begin, size_t end) {
+                            Mesh& mesh = object->meshes[m];
+                            const UVMap* map = mesh.uvMaps;
+                            for (size_t f = begin; f < end; f++) {
+                                Face& face = mesh.faces[f];
+                                for (int c = 0; c < face.cornerCount; c++) {
+                                    FaceCorner& corner = face.corners[c];
+                                    bool mapped = corner.vertex < uint32_t(map->count);
+                                    corner.u = mapped ? map->entries[corner.vertex].u : 0.0f;
+                                    corner.v = mapped ? map->entries[corner.vertex].v : 0.0f;
+                                }
+                            }
+                        });
 }
 
 // Cuts the main chunk to the file, so that no count read later can make the
@@ -558,7 +564,7 @@ Object3D* read3dsObject(FILE* file, bool* stoppedEarly, bool* outOfMemory, LoadW
     pendingLists.decode();
     if (!pendingLists.readWhole())
         dataRanOut = true;
-    assign3dsTexCoords(object);
+    assign3dsTexCoords(object, workers);
     discardUnaddressableFaces(object, largestCorners);
     object->format = ObjectFormat3ds;
     if (stoppedEarly)
