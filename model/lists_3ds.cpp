@@ -142,13 +142,12 @@ void PendingLists3ds::decode()
 void PendingLists3ds::decodeRecords()
 {
     uint32_t largestByRange[mostSegmentRanges][capacity] = {};
-    bool wholeByRange[mostSegmentRanges];
-    std::fill(wholeByRange, wholeByRange + mostSegmentRanges, true);
+    bool shortByRange[mostSegmentRanges] = {};
     auto records = [&](size_t l) { return lists[l].kind == List3dsKind::faceMaterials ? 0 : size_t(lists[l].count); };
     forEachSegmentRange(*workers, count, records, recordsPerRange3ds,
                         [&](size_t range, size_t l, size_t begin, size_t end) {
                             if (!decodeRange(descriptor, lists[l], begin, end, &largestByRange[range][l]))
-                                wholeByRange[range] = false;
+                                shortByRange[range] = true;
                         });
     for (size_t l = 0; l < count; l++) {
         if (lists[l].kind != List3dsKind::faces || lists[l].count == 0)
@@ -158,7 +157,7 @@ void PendingLists3ds::decodeRecords()
             most = std::max(most, largestByRange[range][l]);
         recordLargestCorner(*largest, lists[l].mesh, most);
     }
-    whole = whole && std::all_of(wholeByRange, wholeByRange + mostSegmentRanges, [](bool w) { return w; });
+    whole = whole && std::count(shortByRange, shortByRange + mostSegmentRanges, true) == 0;
 }
 
 // A mesh's face materials in file order on one thread, meshes side by side.
@@ -175,14 +174,13 @@ void PendingLists3ds::assignFaceMaterials()
             meshes[groups++] = lists[l].mesh;
     }
     size_t tasks = indexes >= recordsPerRange3ds ? groups : std::min<size_t>(groups, 1);
-    bool wholeByTask[capacity];
-    std::fill(wholeByTask, wholeByTask + capacity, true);
+    bool shortByTask[capacity] = {};
     workers->forEachTask(tasks, [&](size_t task) {
         for (size_t group = task; group < groups; group += tasks)
             for (size_t l = 0; l < count; l++)
                 if (lists[l].kind == List3dsKind::faceMaterials && lists[l].mesh == meshes[group]
                     && !assignFaceMaterial(descriptor, lists[l]))
-                    wholeByTask[task] = false;
+                    shortByTask[task] = true;
     });
-    whole = whole && std::all_of(wholeByTask, wholeByTask + capacity, [](bool w) { return w; });
+    whole = whole && std::count(shortByTask, shortByTask + capacity, true) == 0;
 }
