@@ -1,12 +1,14 @@
 #include "model/reader_3ds.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
 #include "model/chunks_3ds.h"
 #include "model/face_cleanup.h"
+#include "model/lists_3ds.h"
+#include "model/little_endian.h"
 #include "model/names.h"
+#include "model/segment_ranges.h"
 
 struct Chunk3ds {
     uint16_t id;
@@ -23,13 +25,6 @@ static const float byteColorScale = 0.003921569f;
 static const float percentWordScale = 0.01f;
 static const uint16_t triangleCorners = 3;
 
-static const uint32_t vertexRecordSize = 12;
-static const uint32_t faceRecordSize = 8;
-static const uint32_t faceIndexSize = 2;
-static const uint32_t mapCoordRecordSize = 8;
-// Lists are read in blocks of this many bytes, a multiple of every record size.
-static const uint32_t recordBlockSize = 12 * 1024;
-
 static FILE* chunkFile;
 // Set by the first read that meets the end of the file or allocation that
 // fails; every walk stops there and the object read so far is kept.
@@ -42,6 +37,8 @@ static bool dataRanOut;
 // Set when an allocation fails: what was read is kept, and the caller learns
 // that the object is not whole for want of memory.
 static bool memoryRanOut;
+// The record lists stepped over and not yet decoded.
+static PendingLists3ds pendingLists;
 
 static void endReadAtEndOfData()
 {
@@ -53,24 +50,6 @@ static void endReadOutOfMemory()
 {
     readEnded = true;
     memoryRanOut = true;
-}
-
-static uint16_t wordAt(const unsigned char* bytes)
-{
-    return static_cast<uint16_t>(bytes[0] | bytes[1] << 8);
-}
-
-static uint32_t dwordAt(const unsigned char* bytes)
-{
-    return wordAt(bytes) | static_cast<uint32_t>(wordAt(bytes + 2)) << 16;
-}
-
-static float floatAt(const unsigned char* bytes)
-{
-    uint32_t bits = dwordAt(bytes);
-    float value;
-    memcpy(&value, &bits, sizeof value);
-    return value;
 }
 
 // A handler may read past its chunk's stated end; then nothing is left.
@@ -203,11 +182,12 @@ static void walkChunk(Chunk3ds* parent, Dispatch dispatch)
     }
 }
 
-// The number of records the chunk announces, cut to those that fit in the rest of it.
-static uint32_t readChunkCount(Chunk3ds* chunk, uint32_t recordSize)
+// The number of records of the kind the chunk announces, cut to those that
+// fit in the rest of it.
+static uint32_t readChunkCount(Chunk3ds* chunk, List3dsKind kind)
 {
     uint32_t count = readChunkWord(chunk);
-    uint32_t fitting = bytesLeft(chunk) / recordSize;
+    uint32_t fitting = bytesLeft(chunk) / recordSize3ds(kind);
     if (count > fitting) {
         dataRanOut = true;
         return fitting;
@@ -215,77 +195,76 @@ static uint32_t readChunkCount(Chunk3ds* chunk, uint32_t recordSize)
     return count;
 }
 
-// Reads count records in blocks and hands each to decode(record, index);
-// stops at the end of the file or when decode fails. Returns the number decoded.
-template <typename Decode>
-static uint32_t readChunkRecords(Chunk3ds* chunk, uint32_t count, uint32_t recordSize, Decode decode)
+// Leaves the list's records, which start at the file's position, to be
+// decoded later, and steps over them as if they had been read. They lie
+// within the file: the main chunk is cut to the file, every sub-chunk to
+// the rest of its parent and the count to the rest of its chunk, and every
+// read and step counts what it consumes, so no read of the list could have
+// met the end of the file. Only a file changed since can hold less; the
+// decoding then finds it out.
+static void leaveListForLater(RecordList3ds list, Chunk3ds* chunk)
 {
-    unsigned char block[recordBlockSize];
-    uint32_t perBlock = recordBlockSize / recordSize;
-    uint32_t done = 0;
-    while (done < count) {
-        uint32_t wanted = std::min(perBlock, count - done);
-        uint32_t got = readChunkBytes(block, wanted * recordSize, chunk) / recordSize;
-        for (uint32_t i = 0; i < got; i++, done++)
-            if (!decode(block + i * recordSize, done))
-                return done;
-        if (got < wanted)
-            break;
+    if (list.count == 0)
+        return;
+    list.offset = ftell(chunkFile);
+    pendingLists.add(list);
+    uint32_t size = list.count * recordSize3ds(list.kind);
+    if (fseek(chunkFile, long(size), SEEK_CUR) != 0) {
+        endReadAtEndOfData();
+        return;
     }
-    return done;
+    chunk->bytesRead += size;
 }
 
 template <typename T>
-static T* allocateArray(uint32_t count)
+static T* allocateArrayToFill(uint32_t count)
 {
     if (count == 0)
         return nullptr;
-    T* array = allocateRecords<T>(count);
+    T* array = allocateRecordsToFill<T>(count);
     if (!array)
         endReadOutOfMemory();
     return array;
 }
 
-static void read3dsVertexes(Mesh* mesh, Chunk3ds* chunk)
+static RecordList3ds listOf(List3dsKind kind, const Object3D* object, const Mesh* mesh, uint32_t count)
 {
-    uint32_t count = readChunkCount(chunk, vertexRecordSize);
-    Vertex* vertexes = allocateArray<Vertex>(count);
+    RecordList3ds list = {};
+    list.kind = kind;
+    list.mesh = int(mesh - object->meshes);
+    list.count = count;
+    return list;
+}
+
+static void read3dsVertexes(Object3D* object, Mesh* mesh, Chunk3ds* chunk)
+{
+    uint32_t count = readChunkCount(chunk, List3dsKind::vertexes);
+    Vertex* vertexes = allocateArrayToFill<Vertex>(count);
     if (count > 0 && !vertexes)
         return;
-    count = readChunkRecords(chunk, count, vertexRecordSize, [&](const unsigned char* record, uint32_t i) {
-        // The file's z axis points up, ours is y.
-        vertexes[i].position = {floatAt(record), floatAt(record + 8), -floatAt(record + 4)};
-        return true;
-    });
+    RecordList3ds list = listOf(List3dsKind::vertexes, object, mesh, count);
+    list.vertexes = vertexes;
+    pendingLists.dropVertexes(list.mesh);
     free(mesh->vertexes);
     mesh->vertexes = vertexes;
     mesh->vertexCount = static_cast<int>(count);
+    leaveListForLater(list, chunk);
 }
 
 static void read3dsFaces(Object3D* object, Mesh* mesh, Chunk3ds* chunk)
 {
-    uint32_t count = readChunkCount(chunk, faceRecordSize);
-    // A later face list replaces the earlier one; all corners in one block.
-    if (!newFaceList(mesh, static_cast<int>(count), size_t(count) * triangleCorners)) {
+    uint32_t count = readChunkCount(chunk, List3dsKind::faces);
+    RecordList3ds list = listOf(List3dsKind::faces, object, mesh, count);
+    // A later face list replaces the earlier one, and the face materials
+    // still to come for that one with it; all corners in one block.
+    pendingLists.dropFaces(list.mesh);
+    if (!newFaceListToFill(mesh, static_cast<int>(count), size_t(count) * triangleCorners)) {
         endReadOutOfMemory();
         return;
     }
-    Face* faces = mesh->faces;
-    FaceCorner* corners = mesh->corners;
-    uint32_t largest = 0;
-    count = readChunkRecords(chunk, count, faceRecordSize, [&](const unsigned char* record, uint32_t i) {
-        FaceCorner* own = corners + size_t(i) * triangleCorners;
-        for (int c = 0; c < triangleCorners; c++) {
-            own[c] = {wordAt(record + 2 * c), 0.0f, 0.0f};
-            largest = std::max(largest, own[c].vertex);
-        }
-        faces[i].cornerCount = triangleCorners;
-        faces[i].corners = own;
-        faces[i].flags = wordAt(record + 6);
-        return true;
-    });
-    mesh->faceCount = static_cast<int>(count);
-    recordLargestCorner(largestCorners, int(mesh - object->meshes), largest);
+    list.faces = mesh->faces;
+    list.corners = mesh->corners;
+    leaveListForLater(list, chunk);
 }
 
 // Newest first, so of two materials with one name the later one wins.
@@ -301,36 +280,34 @@ static void read3dsFaceMaterials(Object3D* object, Mesh* mesh, Chunk3ds* chunk)
 {
     char name[nameBufferSize];
     readChunkString(name, chunk);
-    Material* material = findMaterial(object, name);
-    uint32_t count = readChunkCount(chunk, faceIndexSize);
-    readChunkRecords(chunk, count, faceIndexSize, [&](const unsigned char* record, uint32_t) {
-        uint16_t face = wordAt(record);
-        if (face < mesh->faceCount)
-            mesh->faces[face].material = material;
-        return true;
-    });
+    uint32_t count = readChunkCount(chunk, List3dsKind::faceMaterials);
+    RecordList3ds list = listOf(List3dsKind::faceMaterials, object, mesh, count);
+    list.faces = mesh->faces;
+    list.faceCount = uint32_t(mesh->faceCount);
+    list.material = findMaterial(object, name);
+    leaveListForLater(list, chunk);
 }
 
-static void read3dsMapCoords(Mesh* mesh, Chunk3ds* chunk)
+static void read3dsMapCoords(Object3D* object, Mesh* mesh, Chunk3ds* chunk)
 {
-    uint32_t count = readChunkCount(chunk, mapCoordRecordSize);
-    UVMap* map = allocateArray<UVMap>(1);
-    UVEntry* entries = allocateArray<UVEntry>(count);
+    uint32_t count = readChunkCount(chunk, List3dsKind::mapCoords);
+    UVMap* map = allocateRecords<UVMap>(1);
+    if (!map)
+        endReadOutOfMemory();
+    UVEntry* entries = allocateArrayToFill<UVEntry>(count);
     if (!map || (count > 0 && !entries)) {
         free(map);
         free(entries);
         return;
     }
-    count = readChunkRecords(chunk, count, mapCoordRecordSize, [&](const unsigned char* record, uint32_t i) {
-        entries[i].u = floatAt(record);
-        entries[i].v = floatAt(record + 4);
-        return true;
-    });
+    RecordList3ds list = listOf(List3dsKind::mapCoords, object, mesh, count);
+    list.entries = entries;
     map->count = static_cast<int>(count);
     map->entries = entries;
     map->next = mesh->uvMaps;
     mesh->uvMaps = map;
     mesh->uvMapCount++;
+    leaveListForLater(list, chunk);
 }
 
 static void read3dsMeshChunk(Object3D* object, Mesh* mesh, Chunk3ds* chunk, int depth)
@@ -343,7 +320,7 @@ static void read3dsMeshChunk(Object3D* object, Mesh* mesh, Chunk3ds* chunk, int 
             read3dsMeshChunk(object, mesh, sub, depth + 1);
             return true;
         case CHUNK_VERTEX_LIST:
-            read3dsVertexes(mesh, sub);
+            read3dsVertexes(object, mesh, sub);
             return true;
         case CHUNK_FACE_LIST:
             read3dsFaces(object, mesh, sub);
@@ -352,7 +329,7 @@ static void read3dsMeshChunk(Object3D* object, Mesh* mesh, Chunk3ds* chunk, int 
             read3dsFaceMaterials(object, mesh, sub);
             return true;
         case CHUNK_MAP_COORDS:
-            read3dsMapCoords(mesh, sub);
+            read3dsMapCoords(object, mesh, sub);
             return true;
         case CHUNK_MESH_COLOR:
             mesh->meshColor = readChunkByte(sub);
@@ -508,24 +485,29 @@ static void read3dsContainer(Object3D* object, Chunk3ds* chunk, int depth)
     });
 }
 
-// Entry i of the newest map belongs to vertex i; a vertex past the map's end gets 0, 0.
-static void assign3dsTexCoords(Object3D* object)
+// Entry i of the newest map belongs to vertex i; a vertex past the map's end
+// gets 0, 0. A corner depends on nothing but its vertex and its mesh's
+// newest map, so meshes and ranges of one mesh's faces go side by side.
+static void assign3dsTexCoords(Object3D* object, LoadWorkers& workers)
 {
-    for (int m = 0; m < object->meshCount; m++) {
-        Mesh& mesh = object->meshes[m];
-        const UVMap* map = mesh.uvMaps;
-        if (!map)
-            continue;
-        for (int f = 0; f < mesh.faceCount; f++) {
-            Face& face = mesh.faces[f];
-            for (int c = 0; c < face.cornerCount; c++) {
-                FaceCorner& corner = face.corners[c];
-                bool mapped = corner.vertex < uint32_t(map->count);
-                corner.u = mapped ? map->entries[corner.vertex].u : 0.0f;
-                corner.v = mapped ? map->entries[corner.vertex].v : 0.0f;
-            }
-        }
-    }
+    auto mappedFaces = [&](size_t m) {
+        const Mesh& mesh = object->meshes[m];
+        return mesh.uvMaps ? size_t(mesh.faceCount) : 0;
+    };
+    forEachSegmentRange(workers, size_t(object->meshCount), mappedFaces, recordsPerRange3ds,
+                        [&](size_t, size_t m, size_t begin, size_t end) {
+                            Mesh& mesh = object->meshes[m];
+                            const UVMap* map = mesh.uvMaps;
+                            for (size_t f = begin; f < end; f++) {
+                                Face& face = mesh.faces[f];
+                                for (int c = 0; c < face.cornerCount; c++) {
+                                    FaceCorner& corner = face.corners[c];
+                                    bool mapped = corner.vertex < uint32_t(map->count);
+                                    corner.u = mapped ? map->entries[corner.vertex].u : 0.0f;
+                                    corner.v = mapped ? map->entries[corner.vertex].v : 0.0f;
+                                }
+                            }
+                        });
 }
 
 // Cuts the main chunk to the file, so that no count read later can make the
@@ -555,7 +537,7 @@ Object3D* read3dsObject(FILE* file, bool* stoppedEarly, bool* outOfMemory)
     return read3dsObject(file, stoppedEarly, outOfMemory, workers);
 }
 
-Object3D* read3dsObject(FILE* file, bool* stoppedEarly, bool* outOfMemory, LoadWorkers&)
+Object3D* read3dsObject(FILE* file, bool* stoppedEarly, bool* outOfMemory, LoadWorkers& workers)
 {
     chunkFile = file;
     readEnded = false;
@@ -576,9 +558,13 @@ Object3D* read3dsObject(FILE* file, bool* stoppedEarly, bool* outOfMemory, LoadW
             *outOfMemory = true;
         return nullptr;
     }
+    pendingLists.start(fileno(file), workers, largestCorners);
     boundByFileSize(&mainChunk);
     read3dsContainer(object, &mainChunk, 0);
-    assign3dsTexCoords(object);
+    pendingLists.decode();
+    if (!pendingLists.readWhole())
+        dataRanOut = true;
+    assign3dsTexCoords(object, workers);
     discardUnaddressableFaces(object, largestCorners);
     object->format = ObjectFormat3ds;
     if (stoppedEarly)

@@ -14,7 +14,9 @@
 // held less than its chunks and counts announce (damaged or cut short);
 // *outOfMemory, whether an allocation failed, so that the object holds only
 // what fitted (or, for a 3DS file, is null because it could not be made).
-// The lists of records are decoded on the workers once the file's chunks
-// have been walked.
+// The walk over the chunks steps over the lists of records, which are
+// decoded on the workers after it, a batch at a time; bytes of a list that
+// the file no longer holds by then (it changed during the read) give zero
+// records, and the file counts as cut short.
 Object3D* read3dsObject(FILE* file, bool* stoppedEarly, bool* outOfMemory, LoadWorkers& workers);
 Object3D* read3dsObject(FILE* file, bool* stoppedEarly = nullptr, bool* outOfMemory = nullptr);

@@ -547,6 +547,51 @@ TEST(Reader3ds, TruncatedListKeepsItsWholeRecords)
     EXPECT_FLOAT_EQ(object->meshes[0].vertexes[1].position.x, 1.0f);
 }
 
+// The walk steps over the record lists, which are read by position after
+// it. A file that by then holds less than the walk found (here a stream in
+// memory, which has no descriptor to read by position) keeps the counts,
+// gives zero records for what is missing and face indexes that assign
+// nothing, and is reported as cut short.
+TEST(Reader3ds, ListsTheFileNoLongerHoldsComeAsZeroRecords)
+{
+    auto bytes = editorFile([](Writer3ds& file) {
+        material(file, "paint", 1, 1, 1);
+        file.open(ID3DS_NAMED_OBJECT).string("m").vertexList({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}});
+        file.mapCoords({{0.5f, 0.25f}, {0.75f, 1}});
+        file.openFaceList({{2, 1, 0, 7}, {0, 2, 1, 9}}).faceMaterials("paint", {0, 1}).close();
+        file.close();
+    });
+    FILE* stream = fmemopen(bytes.data(), bytes.size(), "rb");
+    ASSERT_TRUE(stream);
+    bool stoppedEarly = false;
+    ObjectPtr object(read3dsObject(stream, &stoppedEarly));
+    fclose(stream);
+    ASSERT_TRUE(object);
+    ASSERT_TRUE(isConsistent(object.get()));
+    EXPECT_TRUE(stoppedEarly);
+    ASSERT_EQ(object->meshCount, 1);
+    const Mesh& mesh = object->meshes[0];
+    ASSERT_EQ(mesh.vertexCount, 3);
+    for (int v = 0; v < mesh.vertexCount; v++) {
+        EXPECT_EQ(mesh.vertexes[v].position.x, 0.0f) << v;
+        EXPECT_EQ(mesh.vertexes[v].position.y, 0.0f) << v;
+        EXPECT_EQ(mesh.vertexes[v].position.z, 0.0f) << v;
+    }
+    ASSERT_EQ(mesh.uvMapCount, 1);
+    ASSERT_EQ(mesh.uvMaps->count, 2);
+    EXPECT_EQ(mesh.uvMaps->entries[1].u, 0.0f);
+    ASSERT_EQ(mesh.faceCount, 2);
+    for (int f = 0; f < mesh.faceCount; f++) {
+        const Face& face = mesh.faces[f];
+        EXPECT_EQ(face.flags, 0) << f;
+        EXPECT_EQ(face.material, nullptr) << f;
+        for (int c = 0; c < 3; c++) {
+            EXPECT_EQ(face.corners[c].vertex, 0u) << f;
+            EXPECT_EQ(face.corners[c].u, 0.0f) << f;
+        }
+    }
+}
+
 TEST(Reader3ds, ListClaimingMoreThanTheFileAllocatesOnlyWhatItHolds)
 {
     Writer3ds file;
