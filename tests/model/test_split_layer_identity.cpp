@@ -31,6 +31,8 @@ namespace {
 
 using Polygons = std::vector<std::vector<uint32_t>>;
 
+constexpr uint32_t tagCount = 5;
+
 // The fixtures' numbers: std::mt19937 gives the same sequence everywhere.
 class Numbers {
 public:
@@ -87,7 +89,7 @@ void polygonChunk(Lwo2Writer& w, const Polygons& polygons)
 
 // Tags for most polygons in order, then pairs anywhere (some naming no
 // polygon or no tag), then later pairs for polygons named before, which win.
-void polygonTags(Lwo2Writer& w, uint32_t faceCount, uint32_t tagCount, Numbers& numbers)
+void polygonTags(Lwo2Writer& w, uint32_t faceCount, Numbers& numbers)
 {
     w.chunk("PTAG").id4("SURF");
     for (uint32_t p = 0; p < faceCount; p++)
@@ -98,6 +100,16 @@ void polygonTags(Lwo2Writer& w, uint32_t faceCount, uint32_t tagCount, Numbers& 
     for (uint32_t p = faceCount; p-- > 0;)
         if (p % 7 == 0)
             w.vx4(p).vx((p / 7) % tagCount);
+    w.end();
+}
+
+// A second tag chunk for the same polygons: it comes later, so it wins.
+void laterPolygonTags(Lwo2Writer& w, uint32_t faceCount)
+{
+    w.chunk("PTAG").id4("SURF");
+    for (uint32_t p = faceCount; p-- > 0;)
+        if (p % 3 == 1)
+            w.vx(p).vx((p / 3 + 1) % tagCount);
     w.end();
 }
 
@@ -163,8 +175,6 @@ void surfaces(Lwo2Writer& w)
     w.chunk("SURF").s0("BARK").s0("").subChunk("GLOS").f4(0.75f).vx(0).end().end();
 }
 
-constexpr uint32_t tagCount = 5;
-
 // A large layer whose per-polygon maps are few and in polygon order.
 void orderedLayer(Lwo2Writer& w, Numbers& numbers)
 {
@@ -173,12 +183,13 @@ void orderedLayer(Lwo2Writer& w, Numbers& numbers)
     points(w, pointCount, numbers);
     Polygons polygons = polygonsOver(110000, pointCount, numbers);
     polygonChunk(w, polygons);
-    polygonTags(w, uint32_t(polygons.size()), tagCount, numbers);
+    polygonTags(w, uint32_t(polygons.size()), numbers);
     perVertexMap(w, pointCount, 0, 2, numbers);
     perPolygonMapInOrder(w, polygons, 0, 3, numbers);
     perVertexMap(w, pointCount, 1, 3, numbers);
     perPolygonMapInOrder(w, polygons, 1, 4, numbers);
     perPolygonMapInOrder(w, polygons, 5, 11, numbers);
+    laterPolygonTags(w, uint32_t(polygons.size()));
 }
 
 // A large layer with more per-polygon maps than a few, one out of order.
@@ -193,7 +204,7 @@ void unorderedLayer(Lwo2Writer& w, Numbers& numbers)
     perVertexMap(w, pointCount, 0, 1, numbers);
     for (uint32_t map = 0; map < 4; map++)
         perPolygonMapInOrder(w, polygons, map, 6 + map, numbers);
-    polygonTags(w, uint32_t(polygons.size()), tagCount, numbers);
+    polygonTags(w, uint32_t(polygons.size()), numbers);
 }
 
 // A layer whose points and polygons are replaced by later chunks: the tags
@@ -204,12 +215,12 @@ void replacedLayer(Lwo2Writer& w, Numbers& numbers)
     points(w, 52000, numbers);
     Polygons first = polygonsOver(100000, 52000, numbers);
     polygonChunk(w, first);
-    polygonTags(w, uint32_t(first.size()), tagCount, numbers);
+    polygonTags(w, uint32_t(first.size()), numbers);
     perPolygonMapInOrder(w, first, 0, 2, numbers);
     points(w, 41000, numbers);
     Polygons second = polygonsOver(101000, 41000, numbers);
     polygonChunk(w, second);
-    polygonTags(w, uint32_t(second.size()), tagCount, numbers);
+    polygonTags(w, uint32_t(second.size()), numbers);
     perVertexMap(w, 41000, 0, 1, numbers);
 }
 
@@ -254,7 +265,7 @@ std::vector<uint8_t> cutInsideLastTag(bool longIndex)
         polygonChunk(w, polygons);
         perVertexMap(w, pointCount, 0, 1, numbers);
         if (layer == 0) {
-            polygonTags(w, uint32_t(polygons.size()), tagCount, numbers);
+            polygonTags(w, uint32_t(polygons.size()), numbers);
             continue;
         }
         lastTagLength = w.size() + 4;
@@ -301,7 +312,7 @@ struct JunkFilledBlocks {
 TEST(SplitLayerIdentity, LargeLayersLoadExactlyAsWhenReadInOrder)
 {
     const Expected table[] = {
-        {"layers side by side", layersSideBySide, 315046, 0x5dd8cbf627b5a749ull, false},
+        {"layers side by side", layersSideBySide, 315046, 0xc8fd1f545d9aafc3ull, false},
         {"cut inside the last tag's tag index", [] { return cutInsideLastTag(false); }, 119636, 0x687014c397216de5ull, true},
         {"cut inside the last tag's polygon index", [] { return cutInsideLastTag(true); }, 119636, 0x82601927f62343f6ull, true},
     };
