@@ -310,7 +310,7 @@ Object3D* readLwo2Object(FILE* file, bool* stoppedEarly, bool* outOfMemory, Load
     }
     LwoRead read{object, -1, {}};
     readChunks(read, formSizeEnd + long(formSize));
-    bool linked = linkLwoSurfaces(object);
+    bool linked = linkLwoSurfaces(object, workers);
     bool mapped = assignLwoTexCoords(object, workers);
     discardUnaddressableFaces(object, read.largestCorners);
     object->format = ObjectFormatLwo2;

@@ -22,7 +22,9 @@ Object3D* readLwo2Object(FILE* file, bool* stoppedEarly = nullptr, bool* outOfMe
 
 // Resolves surface tags to materials, faces to materials and image indexes to
 // clip file names; run once after the whole file has been read. False when
-// memory ran out and some of these links are missing.
+// memory ran out and some of these links are missing. The faces of large
+// meshes are linked in ranges side by side.
+bool linkLwoSurfaces(Object3D* object, LoadWorkers& workers);
 bool linkLwoSurfaces(Object3D* object);
 
 // Gives every face corner its texture coordinates: per-polygon maps before
