@@ -9,6 +9,10 @@
 // starting threads would cost more than they save, and split every layer
 // ten times that size.
 
+// Work of fewer items than this (per-vertex entries of a set of meshes)
+// stays on the calling thread.
+constexpr size_t lwoItemsWorthThreads = 32768;
+
 // The fewest faces a range of faces gets.
 constexpr size_t lwoFacesPerRange = 16384;
 
