@@ -175,14 +175,21 @@ void surfaces(Lwo2Writer& w)
     w.chunk("SURF").s0("BARK").s0("").subChunk("GLOS").f4(0.75f).vx(0).end().end();
 }
 
+// A layer chunk, its points and its polygons.
+Polygons layerGeometry(Lwo2Writer& w, uint16_t layer, uint32_t pointCount, int polygonCount, Numbers& numbers)
+{
+    w.chunk("LAYR").u2(layer).end();
+    points(w, pointCount, numbers);
+    Polygons polygons = polygonsOver(polygonCount, pointCount, numbers);
+    polygonChunk(w, polygons);
+    return polygons;
+}
+
 // A large layer whose per-polygon maps are few and in polygon order.
 void orderedLayer(Lwo2Writer& w, Numbers& numbers)
 {
     const uint32_t pointCount = 70000;
-    w.chunk("LAYR").u2(0).end();
-    points(w, pointCount, numbers);
-    Polygons polygons = polygonsOver(110000, pointCount, numbers);
-    polygonChunk(w, polygons);
+    Polygons polygons = layerGeometry(w, 0, pointCount, 110000, numbers);
     polygonTags(w, uint32_t(polygons.size()), numbers);
     perVertexMap(w, pointCount, 0, 2, numbers);
     perPolygonMapInOrder(w, polygons, 0, 3, numbers);
@@ -196,10 +203,7 @@ void orderedLayer(Lwo2Writer& w, Numbers& numbers)
 void unorderedLayer(Lwo2Writer& w, Numbers& numbers)
 {
     const uint32_t pointCount = 66000;
-    w.chunk("LAYR").u2(3).end();
-    points(w, pointCount, numbers);
-    Polygons polygons = polygonsOver(105000, pointCount, numbers);
-    polygonChunk(w, polygons);
+    Polygons polygons = layerGeometry(w, 3, pointCount, 105000, numbers);
     perPolygonMapOutOfOrder(w, polygons, 0, 3, numbers);
     perVertexMap(w, pointCount, 0, 1, numbers);
     for (uint32_t map = 0; map < 4; map++)
@@ -211,10 +215,7 @@ void unorderedLayer(Lwo2Writer& w, Numbers& numbers)
 // given to the first polygons are lost with them, the map stays.
 void replacedLayer(Lwo2Writer& w, Numbers& numbers)
 {
-    w.chunk("LAYR").u2(5).end();
-    points(w, 52000, numbers);
-    Polygons first = polygonsOver(100000, 52000, numbers);
-    polygonChunk(w, first);
+    Polygons first = layerGeometry(w, 5, 52000, 100000, numbers);
     polygonTags(w, uint32_t(first.size()), numbers);
     perPolygonMapInOrder(w, first, 0, 2, numbers);
     points(w, 41000, numbers);
@@ -259,10 +260,7 @@ std::vector<uint8_t> cutInsideLastTag(bool longIndex)
     size_t lastTagLength = 0;
     for (uint16_t layer = 0; layer < 2; layer++) {
         const uint32_t pointCount = 60000;
-        w.chunk("LAYR").u2(layer).end();
-        points(w, pointCount, numbers);
-        Polygons polygons = polygonsOver(60000, pointCount, numbers);
-        polygonChunk(w, polygons);
+        Polygons polygons = layerGeometry(w, layer, pointCount, 60000, numbers);
         perVertexMap(w, pointCount, 0, 1, numbers);
         if (layer == 0) {
             polygonTags(w, uint32_t(polygons.size()), numbers);
