@@ -9,8 +9,14 @@
 // starting threads would cost more than they save, and split every layer
 // ten times that size.
 
-// Work of fewer items than this (per-vertex entries of a set of meshes)
-// stays on the calling thread.
+// How many items the walk sets between two marks of a job at first; a job
+// decoded in stretches has stretches of at least this many items, but for
+// its last.
+constexpr int lwoItemsPerStretch = 2048;
+
+// Work of fewer items than this (points, polygons, map entries or tag pairs
+// of a batch; per-vertex entries of a set of meshes) stays on the calling
+// thread.
 constexpr size_t lwoItemsWorthThreads = 32768;
 
 // The fewest faces a range of faces gets.

@@ -15,8 +15,9 @@
 // cut short); *outOfMemory, whether an allocation failed while reading or
 // linking, so that the object holds only what fitted (or, for an LWO2 form,
 // is null because it could not be made).
-// The layers' points, polygons, tags and maps are decoded on the workers
-// once the file's chunks have been walked.
+// The layers' points, polygons, tags and maps are decoded on the workers,
+// from the file's descriptor, a batch of chunks at a time after the walk
+// over the chunks has met them, so the stream must have a file descriptor.
 Object3D* readLwo2Object(FILE* file, bool* stoppedEarly, bool* outOfMemory, LoadWorkers& workers);
 Object3D* readLwo2Object(FILE* file, bool* stoppedEarly = nullptr, bool* outOfMemory = nullptr);
 

@@ -2,6 +2,8 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <functional>
 #include <malloc.h>
 #include <random>
@@ -10,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/lwo2_decode.h"
 #include "tests/model/load_outcome.h"
 #include "tests/support/writer_lwo2.h"
 
@@ -25,7 +28,9 @@
 // layers between large ones; files that end inside the last polygon tag.
 // Each load must give the very object the reader gave when it read
 // everything in order on one thread (the rows below were taken from it),
-// also when every block the allocator hands out is filled with junk.
+// also when every block the allocator hands out is filled with junk. And a
+// file that holds fewer items than the walk counted, as when it changes
+// under the reader, still gives whole records and the report.
 
 namespace {
 
@@ -334,5 +339,133 @@ TEST(SplitLayerIdentity, LargeLayersLoadExactlyAsWhenReadInOrder)
         EXPECT_EQ(first.stoppedEarly, row.stoppedEarly) << asLoaded;
         EXPECT_EQ(second.checksum, first.checksum) << "a load into junk-filled blocks differs";
         EXPECT_EQ(second.stoppedEarly, first.stoppedEarly);
+    }
+}
+
+namespace {
+
+// Arrays of a job for count items, one record more, all filled with junk:
+// the last must stay as it is.
+template <typename Record>
+std::vector<Record> junkRecords(int count)
+{
+    std::vector<Record> records(size_t(count) + 1);
+    memset(static_cast<void*>(records.data()), 0xA5, records.size() * sizeof(Record));
+    return records;
+}
+
+template <typename Record>
+bool untouched(const Record& record)
+{
+    Record junk;
+    memset(static_cast<void*>(&junk), 0xA5, sizeof junk);
+    return memcmp(&junk, &record, sizeof junk) == 0;
+}
+
+}  // namespace
+
+// Each file holds two whole items and a third cut short of the six that the
+// job was made for (of polygon tag pairs, as many); a second stretch starts
+// past its end.
+TEST(Lwo2Stretches, AFileShorterThanCountedGivesZeroRecordsAndTheReport)
+{
+    std::vector<std::string> paths;
+    std::vector<int> descriptors;
+    auto fileOf = [&](const std::function<void(Lwo2Writer&)>& items) {
+        Lwo2Writer w;
+        items(w);
+        std::vector<uint8_t> bytes = w.bytes();
+        bytes.pop_back();
+        paths.push_back(writeTempFile(bytes, ".lwo"));
+        descriptors.push_back(open(paths.back().c_str(), O_RDONLY));
+        return descriptors.back();
+    };
+    const int count = 6;
+    auto decodeBoth = [&](LwoJobKind kind, int descriptor, auto fill) {
+        LwoJob job{};
+        job.kind = kind;
+        job.count = count;
+        job.marks.start(0);
+        job.marks.note(1000, 4, 12);
+        fill(job);
+        decodeLwoStretch(descriptor, job, 0);
+        decodeLwoStretch(descriptor, job, 1);
+        EXPECT_TRUE(job.marks[0].cutShort);
+        EXPECT_TRUE(job.marks[1].cutShort);
+        return job;
+    };
+
+    std::vector<Vertex> vertexes = junkRecords<Vertex>(count);
+    int points = fileOf([](Lwo2Writer& w) {
+        for (int p = 0; p < 3; p++)
+            w.f4(float(p)).f4(0.5f).f4(-1.0f);
+    });
+    decodeBoth(LwoJobKind::points, points, [&](LwoJob& job) { job.vertexes = vertexes.data(); });
+    for (int i = 0; i < count; i++) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(vertexes[size_t(i)].position.x, i < 2 ? float(i) : 0.0f);
+        EXPECT_EQ(vertexes[size_t(i)].position.y, i < 2 ? 0.5f : 0.0f);
+        EXPECT_EQ(vertexes[size_t(i)].normal.z, 0.0f);
+        EXPECT_EQ(vertexes[size_t(i)].faceWeight, 0.0f);
+    }
+    EXPECT_TRUE(untouched(vertexes[count]));
+
+    std::vector<Face> faces = junkRecords<Face>(count);
+    std::vector<FaceCorner> corners = junkRecords<FaceCorner>(3 * count);
+    int polygonFile = fileOf([](Lwo2Writer& w) {
+        for (uint32_t p = 0; p < 3; p++)
+            w.u2(3).vx(p).vx(0x10000 + p).vx(2);
+    });
+    LwoJob polygons = decodeBoth(LwoJobKind::polygons, polygonFile, [&](LwoJob& job) {
+        job.faces = faces.data();
+        job.corners = corners.data();
+        job.cornerCount = 3 * count;
+    });
+    for (int i = 0; i < count; i++) {
+        SCOPED_TRACE(i);
+        const Face& face = faces[size_t(i)];
+        ASSERT_EQ(face.cornerCount, i < 2 ? 3 : 0);
+        EXPECT_EQ(face.corners, i < 2 ? &corners[size_t(3 * i)] : nullptr);
+        EXPECT_EQ(face.material, nullptr);
+        EXPECT_EQ(face.flags, 0);
+        EXPECT_EQ(face.surfaceTag, -1);
+        for (int c = 0; c < face.cornerCount; c++)
+            EXPECT_EQ(face.corners[c].vertex, c == 0 ? uint32_t(i) : c == 1 ? 0x10000u + uint32_t(i) : 2u);
+    }
+    for (size_t c = 6; c < size_t(3 * count); c++)
+        EXPECT_EQ(corners[c].vertex, 0u) << c;
+    EXPECT_EQ(polygons.marks[0].largest, 0x10001u);
+    EXPECT_TRUE(untouched(faces[count]));
+    EXPECT_TRUE(untouched(corners[3 * count]));
+
+    std::vector<UVEntry> entries = junkRecords<UVEntry>(count);
+    int entryFile = fileOf([](Lwo2Writer& w) {
+        for (uint32_t e = 0; e < 3; e++)
+            w.vx(e).vx(0x20000).f4(0.25f).f4(0.75f);
+    });
+    decodeBoth(LwoJobKind::polygonMap, entryFile, [&](LwoJob& job) { job.entries = entries.data(); });
+    for (int i = 0; i < count; i++) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(entries[size_t(i)].vertex, i < 2 ? i : 0);
+        EXPECT_EQ(entries[size_t(i)].polygon, i < 2 ? 0x20000 : 0);
+        EXPECT_EQ(entries[size_t(i)].v, i < 2 ? 0.75f : 0.0f);
+    }
+    EXPECT_TRUE(untouched(entries[count]));
+
+    LwoJob tags{};
+    tags.kind = LwoJobKind::polygonTags;
+    tags.marks.start(0);
+    tags.end = 100;
+    tags.faces = faces.data();
+    tags.faceCount = 3;
+    decodeLwoPolygonTags(fileOf([](Lwo2Writer& w) { w.vx(0).vx(1).vx(2).vx(3).vx(1).vx4(0x123456); }), tags);
+    EXPECT_TRUE(tags.marks[0].cutShort);
+    EXPECT_EQ(faces[0].surfaceTag, 1);
+    EXPECT_EQ(faces[2].surfaceTag, 3);
+    EXPECT_EQ(faces[1].surfaceTag, -1);
+
+    for (size_t f = 0; f < paths.size(); f++) {
+        close(descriptors[f]);
+        unlink(paths[f].c_str());
     }
 }
