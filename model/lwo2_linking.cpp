@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "model/lwo2_work_split.h"
 #include "model/names.h"
 #include "model/reader_lwo2.h"
 
@@ -72,7 +73,7 @@ static bool anyFaceNamesTag(const Object3D* object)
 
 // Tag i in file order stands at list position count - 1 - i. False when
 // memory runs out; the faces then keep no material.
-static bool linkFacesToMaterials(Object3D* object)
+static bool linkFacesToMaterials(Object3D* object, LoadWorkers& workers)
 {
     // A face takes a material only through a tag that found a surface.
     auto foundSurface = [](const SurfaceTag& tag) { return tag.surface != nullptr; };
@@ -82,14 +83,14 @@ static bool linkFacesToMaterials(Object3D* object)
     SurfaceTag** newestFirst = listNodes(object->tags, count);
     if (!newestFirst)
         return count == 0;
-    for (int m = 0; m < object->meshCount; m++) {
-        Mesh& mesh = object->meshes[m];
-        for (int f = 0; f < mesh.faceCount; f++) {
-            Face& face = mesh.faces[f];
+    auto faceCount = [object](int m) { return object->meshes[m].faceCount; };
+    forEachFaceRange(workers, object->meshCount, faceCount, [&](int m, int begin, int end) {
+        for (int f = begin; f < end; f++) {
+            Face& face = object->meshes[m].faces[f];
             if (face.surfaceTag >= 0 && face.surfaceTag < count)
                 face.material = newestFirst[count - 1 - face.surfaceTag]->surface;
         }
-    }
+    });
     free(newestFirst);
     return true;
 }
@@ -128,8 +129,14 @@ static bool linkMaterialsToClips(Object3D* object)
 
 bool linkLwoSurfaces(Object3D* object)
 {
+    LoadWorkers workers;
+    return linkLwoSurfaces(object, workers);
+}
+
+bool linkLwoSurfaces(Object3D* object, LoadWorkers& workers)
+{
     bool tags = linkTagsToSurfaces(object);
-    bool faces = linkFacesToMaterials(object);
+    bool faces = linkFacesToMaterials(object, workers);
     bool clips = linkMaterialsToClips(object);
     return tags && faces && clips;
 }

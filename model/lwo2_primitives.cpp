@@ -110,7 +110,7 @@ bool skipWholeVXSlow()
         return false;
     if (lwoWindow.limit - lwoWindow.next < wanted && !refill(wanted))
         return false;
-    long size = *lwoWindow.next == 0xFF ? 4 : 2;
+    long size = lwoVXSize(*lwoWindow.next);
     if (left < size)
         return false;
     lwoWindow.next += size;

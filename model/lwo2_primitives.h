@@ -91,6 +91,38 @@ inline long lwoBytesLeft()
 uint32_t readLwoBigEndianSlow(int count, uint32_t failed);
 int readVXSlow();
 
+// The values of the format's big-endian items at p, for the readers here
+// and for the decoders that read stretches of the file on other threads.
+inline uint16_t lwoU2At(const unsigned char* p)
+{
+    return uint16_t(p[0] << 8 | p[1]);
+}
+
+inline uint32_t lwoU4At(const unsigned char* p)
+{
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+}
+
+inline float lwoF4At(const unsigned char* p)
+{
+    uint32_t bits = lwoU4At(p);
+    float value;
+    memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+// Below 0xFF00 an index takes two bytes; a first byte of 0xFF announces a
+// 24-bit index in the three bytes after it.
+inline long lwoVXSize(unsigned char first)
+{
+    return first == 0xFF ? 4 : 2;
+}
+
+inline int lwoVXAt(const unsigned char* p)
+{
+    return p[0] != 0xFF ? p[0] << 8 | p[1] : p[1] << 16 | p[2] << 8 | p[3];
+}
+
 // Each read gives its value, or on a read cut short by the end of the file
 // (which ends the read): U1 0xFF, U2 0xFFFF, U4 all bits set, VX -1, F4 -1.0.
 inline uint8_t readU1()
@@ -105,7 +137,7 @@ inline uint16_t readU2()
     const unsigned char* p = lwoWindow.next;
     if (lwoWindow.limit - p >= 2) {
         lwoWindow.next = p + 2;
-        return uint16_t(p[0] << 8 | p[1]);
+        return lwoU2At(p);
     }
     return uint16_t(readLwoBigEndianSlow(2, 0xFFFF));
 }
@@ -115,23 +147,17 @@ inline uint32_t readU4()
     const unsigned char* p = lwoWindow.next;
     if (lwoWindow.limit - p >= 4) {
         lwoWindow.next = p + 4;
-        return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+        return lwoU4At(p);
     }
     return readLwoBigEndianSlow(4, 0xFFFFFFFFu);
 }
 
-// Below 0xFF00 an index takes two bytes; a first byte of 0xFF announces a
-// 24-bit index in the three bytes after it.
 inline int readVX()
 {
     const unsigned char* p = lwoWindow.next;
     if (lwoWindow.limit - p >= 4) {
-        if (p[0] != 0xFF) {
-            lwoWindow.next = p + 2;
-            return p[0] << 8 | p[1];
-        }
-        lwoWindow.next = p + 4;
-        return p[1] << 16 | p[2] << 8 | p[3];
+        lwoWindow.next = p + lwoVXSize(p[0]);
+        return lwoVXAt(p);
     }
     return readVXSlow();
 }
@@ -155,7 +181,7 @@ inline bool skipWholeVX()
 {
     const unsigned char* p = lwoWindow.next;
     if (lwoWindow.limit - p >= 4) {
-        lwoWindow.next = p + (p[0] == 0xFF ? 4 : 2);
+        lwoWindow.next = p + lwoVXSize(p[0]);
         return true;
     }
     return skipWholeVXSlow();

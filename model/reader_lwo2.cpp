@@ -1,11 +1,13 @@
 #include "model/reader_lwo2.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 
 #include "model/face_cleanup.h"
+#include "model/lwo2_counting.h"
+#include "model/lwo2_decode.h"
+#include "model/lwo2_jobs.h"
 #include "model/lwo2_primitives.h"
 #include "model/lwo2_surfaces.h"
 
@@ -24,16 +26,13 @@ constexpr uint32_t idVmap = lwoId("VMAP");
 constexpr uint32_t idFace = lwoId("FACE");
 constexpr uint32_t idTxuv = lwoId("TXUV");
 
-constexpr int bytesPerPoint = 3 * 4;
-// The low 10 bits of a polygon's vertex count are the count; the rest are flags.
-constexpr uint16_t cornerCountMask = 0x3FF;
 constexpr uint16_t textureMapDimension = 2;
 // A polygon-tag chunk holds its four-byte type before any pair.
 constexpr uint32_t polygonTagTypeLength = 4;
+// Two VX in their two-byte form.
+constexpr long shortestTagPair = 4;
 // The form size counts from just after the size field.
 constexpr long formSizeEnd = 8;
-constexpr long u2Size = 2;
-constexpr long f4Size = 4;
 
 // What one read keeps besides the object: the current mesh by index (the
 // mesh array moves when it grows), -1 before the first.
@@ -42,7 +41,47 @@ struct LwoRead {
     int mesh;
     // The largest point index each layer's polygons name.
     LargestCorners largestCorners;
+    LoadWorkers& workers;
+    // The file's descriptor, which the jobs read from by position.
+    int descriptor;
+    LwoBatch batch;
 };
+}
+
+// Decodes the jobs recorded so far and takes in what they found.
+static void runJobs(LwoRead& read)
+{
+    runLwoBatch(read.batch, read.descriptor, read.workers);
+    LargestCorners& record = read.largestCorners;
+    for (int j = 0; j < read.batch.jobCount; j++) {
+        const LwoJob& job = read.batch.jobs[j];
+        for (int k = 0; job.kind != LwoJobKind::dropped && k < job.marks.count(); k++) {
+            if (job.marks[k].cutShort)
+                noteLwoDataRanOut();
+            // The mesh's entry was made when the walk met its polygons, so
+            // this allocates nothing; without one every mesh is checked.
+            if (job.kind == LwoJobKind::polygons && job.mesh < record.meshes)
+                record.byMesh[job.mesh] = std::max(record.byMesh[job.mesh], job.marks[k].largest);
+        }
+    }
+    read.batch.jobCount = 0;
+}
+
+// The next job, once the batch has room; it joins the batch on commitJob.
+static LwoJob& newJob(LwoRead& read, LwoJobKind kind)
+{
+    if (read.batch.jobCount == LwoBatch::capacity)
+        runJobs(read);
+    LwoJob& job = read.batch.jobs[read.batch.jobCount];
+    job = LwoJob{};
+    job.kind = kind;
+    job.mesh = read.mesh;
+    return job;
+}
+
+static void commitJob(LwoRead& read)
+{
+    read.batch.jobCount++;
 }
 
 static Mesh* readLwoLayer(LwoRead& read)
@@ -63,18 +102,6 @@ static Mesh* currentMesh(LwoRead& read)
     if (read.mesh < 0)
         return readLwoLayer(read);
     return &read.object->meshes[read.mesh];
-}
-
-// Counts the items that start inside the chunk and lie whole in the file;
-// skipItem steps over one and is false when it does not fit. Counting never
-// ends the read, and no array is made larger than the file can fill.
-template <typename SkipItem>
-static int countChunkItems(long dataStart, uint32_t length, SkipItem skipItem)
-{
-    int count = 0;
-    while (count < INT_MAX && lwoTell() - dataStart < long(length) && skipItem())
-        count++;
-    return count;
 }
 
 static void readLwoTags(uint32_t length, Object3D* object)
@@ -99,90 +126,84 @@ static void readLwoTags(uint32_t length, Object3D* object)
     }
 }
 
-static void readLwoPoints(uint32_t length, Mesh* mesh)
+// The points are decoded later; their count is what the file holds.
+static void readLwoPoints(LwoRead& read, uint32_t length, Mesh* mesh)
 {
-    int count = int(std::min(long(length), lwoBytesLeft()) / bytesPerPoint);
+    int count = int(std::min(long(length), lwoBytesLeft()) / lwoBytesPerPoint);
     Vertex* vertexes = nullptr;
     if (count > 0) {
-        vertexes = allocateRecords<Vertex>(size_t(count));
+        vertexes = allocateRecordsToFill<Vertex>(size_t(count));
         if (!vertexes) {
             endLwoReadOutOfMemory();
             return;
         }
     }
-    for (int i = 0; i < count; i++) {
-        vertexes[i].position.x = readF4();
-        vertexes[i].position.y = readF4();
-        vertexes[i].position.z = readF4();
-    }
+    dropLwoJobs(read.batch, read.mesh, LwoJobKind::points);
     free(mesh->vertexes);
     mesh->vertexes = vertexes;
     mesh->vertexCount = count;
+    if (count == 0)
+        return;
+    LwoJob& job = newJob(read, LwoJobKind::points);
+    job.count = count;
+    job.vertexes = vertexes;
+    job.marks.evenly(lwoTell(), count, lwoBytesPerPoint);
+    commitJob(read);
 }
 
-// Returns the largest point index the polygons name.
-static uint32_t readLwoPolygons(uint32_t length, Mesh* mesh)
+// Counts the polygons and their corners and makes the face list; the
+// polygons are decoded later.
+static void readLwoPolygons(LwoRead& read, uint32_t length, Mesh* mesh)
 {
     long dataStart = lwoTell();
     if (readU4() != idFace) {
         mesh->unknownPolygons = 1;
-        return 0;
+        return;
     }
-    long firstPolygon = lwoTell();
+    LwoJob& job = newJob(read, LwoJobKind::polygons);
     size_t cornerTotal = 0;
-    int count = countChunkItems(dataStart, length, [&] {
-        if (lwoBytesLeft() < u2Size)
-            return false;
-        int corners = readU2() & cornerCountMask;
-        for (int i = 0; i < corners; i++)
-            if (!skipWholeVX())
-                return false;
-        cornerTotal += size_t(corners);
-        return true;
-    });
-    lwoSeek(firstPolygon);
+    int count = countLwoPolygons(dataStart, length, job.marks, cornerTotal);
+    // The faces and tags still to be decoded into the list that goes.
+    dropLwoJobs(read.batch, read.mesh, LwoJobKind::polygons);
+    dropLwoJobs(read.batch, read.mesh, LwoJobKind::polygonTags);
     // All corners of the layer's faces in one block: one allocation per
     // polygon list, not one per face.
-    if (!newFaceList(mesh, count, cornerTotal)) {
+    if (!newFaceListToFill(mesh, count, cornerTotal)) {
         endLwoReadOutOfMemory();
-        return 0;
+        return;
     }
-    FaceCorner* corners = mesh->corners;
-    uint32_t largest = 0;
-    for (int i = 0; i < count; i++) {
-        Face& face = mesh->faces[i];
-        face.surfaceTag = -1;
-        face.cornerCount = uint16_t(readU2() & cornerCountMask);
-        face.corners = face.cornerCount > 0 ? corners : nullptr;
-        // A VX is at most 24 bits: every index fits. One that names a point
-        // the layer lacks drops the face after reading (invariant 3).
-        for (int c = 0; c < face.cornerCount; c++) {
-            corners[c].vertex = uint32_t(readVX());
-            largest = std::max(largest, corners[c].vertex);
-        }
-        corners += face.cornerCount;
-    }
-    return largest;
+    job.count = count;
+    job.faces = mesh->faces;
+    job.corners = mesh->corners;
+    job.cornerCount = cornerTotal;
+    if (count > 0)
+        commitJob(read);
 }
 
-static void readLwoPolygonTags(uint32_t length, Mesh* mesh)
+// The pairs are decoded later, onto the faces the mesh has now. Of all the
+// reads the walk leaves to the jobs, only a pair's can meet the end of the
+// file (the counting passes keep every other item inside it), and then the
+// chunk ends past the end of the file or less than a pair before it: no
+// chunk header fits after it, so it is the last chunk the walk reads, and
+// learning after the walk that the file ended there changes nothing else.
+static void readLwoPolygonTags(LwoRead& read, uint32_t length, Mesh* mesh)
 {
     if (mesh->faceCount == 0)
         return;
     long dataStart = lwoTell();
     if (readU4() != idSurf || length <= polygonTagTypeLength)
         return;
-    while (!lwoReadEnded() && lwoTell() - dataStart < long(length)) {
-        int polygon = readVX();
-        int tag = readVX();
-        if (lwoReadEnded())
-            return;
-        if (polygon >= 0 && polygon < mesh->faceCount)
-            mesh->faces[polygon].surfaceTag = tag;
-    }
+    LwoJob& job = newJob(read, LwoJobKind::polygonTags);
+    job.marks.start(lwoTell());
+    job.end = dataStart + long(length);
+    job.count = int(std::min(long(length) - long(polygonTagTypeLength), lwoBytesLeft()) / shortestTagPair);
+    job.faces = mesh->faces;
+    job.faceCount = mesh->faceCount;
+    commitJob(read);
 }
 
-static void readLwoVertexMap(uint32_t length, Mesh* mesh, int perPolygon)
+// Counts the entries and makes the map; the entries are decoded later.
+static void readLwoVertexMap(LwoRead& read, uint32_t length, Mesh* mesh, int perPolygon)
 {
     long dataStart = lwoTell();
     uint32_t type = readU4();
@@ -196,29 +217,20 @@ static void readLwoVertexMap(uint32_t length, Mesh* mesh, int perPolygon)
     readLwoString(name);
     if (lwoReadEnded())
         return;
-    long firstEntry = lwoTell();
-    int count = countChunkItems(dataStart, length, [perPolygon] {
-        if (!skipWholeVX() || (perPolygon && !skipWholeVX()) || lwoBytesLeft() < 2 * f4Size)
-            return false;
-        skipLwoBytes(2 * f4Size);
-        return true;
-    });
-    lwoSeek(firstEntry);
+    LwoJob& job = newJob(read, perPolygon ? LwoJobKind::polygonMap : LwoJobKind::vertexMap);
+    int count = countLwoMapEntries(dataStart, length, perPolygon, job.marks);
     UVMap* map = static_cast<UVMap*>(calloc(1, sizeof(UVMap)));
-    UVEntry* entries = allocateRecords<UVEntry>(size_t(count));
+    UVEntry* entries = allocateRecordsToFill<UVEntry>(size_t(count));
     if (!map || (count > 0 && !entries)) {
         free(map);
         free(entries);
         endLwoReadOutOfMemory();
         return;
     }
-    for (int i = 0; i < count; i++) {
-        entries[i].vertex = readVX();
-        if (perPolygon)
-            entries[i].polygon = readVX();
-        entries[i].u = readF4();
-        entries[i].v = readF4();
-    }
+    job.count = count;
+    job.entries = entries;
+    if (count > 0)
+        commitJob(read);
     map->count = count;
     map->perPolygon = perPolygon;
     map->entries = entries;
@@ -239,15 +251,18 @@ static void readChunk(LwoRead& read, uint32_t id, uint32_t length)
         break;
     case idPnts:
         if ((mesh = currentMesh(read)))
-            readLwoPoints(length, mesh);
+            readLwoPoints(read, length, mesh);
         break;
     case idPols:
-        if ((mesh = currentMesh(read)))
-            recordLargestCorner(read.largestCorners, read.mesh, readLwoPolygons(length, mesh));
+        // The largest point index is raised once the polygons are decoded.
+        if ((mesh = currentMesh(read))) {
+            readLwoPolygons(read, length, mesh);
+            recordLargestCorner(read.largestCorners, read.mesh, 0);
+        }
         break;
     case idPtag:
         if ((mesh = currentMesh(read)))
-            readLwoPolygonTags(length, mesh);
+            readLwoPolygonTags(read, length, mesh);
         break;
     case idSurf:
         readLwoSurface(length, read.object);
@@ -258,7 +273,7 @@ static void readChunk(LwoRead& read, uint32_t id, uint32_t length)
     case idVmad:
     case idVmap:
         if ((mesh = currentMesh(read)))
-            readLwoVertexMap(length, mesh, id == idVmad);
+            readLwoVertexMap(read, length, mesh, id == idVmad);
         break;
     default:
         break;
@@ -308,9 +323,10 @@ Object3D* readLwo2Object(FILE* file, bool* stoppedEarly, bool* outOfMemory, Load
             *outOfMemory = true;
         return nullptr;
     }
-    LwoRead read{object, -1, {}};
+    LwoRead read{object, -1, {}, workers, fileno(file), {}};
     readChunks(read, formSizeEnd + long(formSize));
-    bool linked = linkLwoSurfaces(object);
+    runJobs(read);
+    bool linked = linkLwoSurfaces(object, workers);
     bool mapped = assignLwoTexCoords(object, workers);
     discardUnaddressableFaces(object, read.largestCorners);
     object->format = ObjectFormatLwo2;

@@ -15,14 +15,17 @@
 // cut short); *outOfMemory, whether an allocation failed while reading or
 // linking, so that the object holds only what fitted (or, for an LWO2 form,
 // is null because it could not be made).
-// The layers' points, polygons, tags and maps are decoded on the workers
-// once the file's chunks have been walked.
+// The layers' points, polygons, tags and maps are decoded on the workers,
+// from the file's descriptor, a batch of chunks at a time after the walk
+// over the chunks has met them, so the stream must have a file descriptor.
 Object3D* readLwo2Object(FILE* file, bool* stoppedEarly, bool* outOfMemory, LoadWorkers& workers);
 Object3D* readLwo2Object(FILE* file, bool* stoppedEarly = nullptr, bool* outOfMemory = nullptr);
 
 // Resolves surface tags to materials, faces to materials and image indexes to
 // clip file names; run once after the whole file has been read. False when
-// memory ran out and some of these links are missing.
+// memory ran out and some of these links are missing. The faces of large
+// meshes are linked in ranges side by side.
+bool linkLwoSurfaces(Object3D* object, LoadWorkers& workers);
 bool linkLwoSurfaces(Object3D* object);
 
 // Gives every face corner its texture coordinates: per-polygon maps before

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstddef>
+
+#include "model/load_workers.h"
+
+// How the LWO2 reader's steps share their work among the load's threads.
+// The sizes keep a layer of 10,000 polygons on the calling thread, where
+// starting threads would cost more than they save, and split every layer
+// ten times that size.
+
+// How many items the walk sets between two marks of a job at first; a job
+// decoded in stretches has stretches of at least this many items, but for
+// its last.
+constexpr int lwoItemsPerStretch = 2048;
+
+// Work of fewer items than this (points, polygons, map entries or tag pairs
+// of a batch; per-vertex entries of a set of meshes) stays on the calling
+// thread.
+constexpr size_t lwoItemsWorthThreads = 32768;
+
+// The fewest faces a range of faces gets.
+constexpr size_t lwoFacesPerRange = 16384;
+
+// Runs work(i, begin, end) over the faces of meshes i = 0 .. meshCount - 1
+// taken one after another (faceCount(i) each), in contiguous ranges side by
+// side: each range gives one call per mesh it covers, with the faces
+// [begin, end) of that mesh.
+template <typename FaceCount, typename Work>
+void forEachFaceRange(LoadWorkers& workers, int meshCount, FaceCount faceCount, Work work)
+{
+    size_t total = 0;
+    for (int i = 0; i < meshCount; i++)
+        total += size_t(faceCount(i));
+    workers.forEachRange(total, lwoFacesPerRange, [&](size_t begin, size_t end) {
+        size_t first = 0;
+        for (int i = 0; i < meshCount && first < end; i++) {
+            size_t count = size_t(faceCount(i));
+            size_t from = begin > first ? begin : first;
+            size_t to = end < first + count ? end : first + count;
+            if (from < to)
+                work(i, int(from - first), int(to - first));
+            first += count;
+        }
+    });
+}
