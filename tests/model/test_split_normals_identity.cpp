@@ -245,8 +245,9 @@ Object3D* fans()
 
 // Points of equal extreme values in different parts (the first must stay),
 // signed zeros at the low end of z, NaN coordinates, points past the box
-// limit, a mesh entirely past it, a cloud of points without faces, and faces
-// of transparent materials among opaque ones and alone.
+// limit, a mesh entirely past it, a cloud of points without faces, faces of
+// transparent materials among opaque ones and alone, and a quad in one part
+// only.
 Object3D* boxesAndSpheres()
 {
     Jitter jitter;
@@ -268,6 +269,9 @@ Object3D* boxesAndSpheres()
     p[119999] = {4, nan, 2};
     for (size_t f = 0; f < mixed.faces.size(); f++)
         mixed.faces[f].material = f % 5 == 0 ? 1 : f % 5 == 1 ? 0 : f % 5 == 2 ? 2 : -1;
+    // One quad early among the opaque faces, and one late among the transparent.
+    mixed.faces[11].corners.push_back(mixed.faces[11].corners[1] + 1);
+    mixed.faces[200000].corners.push_back(mixed.faces[200000].corners[1] + 1);
     meshes.push_back(mixed);
 
     MeshSpec beyond{{{100000, 1, 1}, {200000, 2, 2}, {300000, -1, 3}}};
@@ -305,7 +309,7 @@ TEST(SplitNormalsIdentity, EveryObjectKeepsItsBits)
         {"shared far apart", sharedFarApart, 0x65b5431937e020a8ull},
         {"frames in hand", framesInHand, 0x9e36e923b614bb5eull},
         {"fans", fans, 0x6df2f2e7ac8298b4ull},
-        {"boxes and spheres", boxesAndSpheres, 0x0f5822400e4dafdaull},
+        {"boxes and spheres", boxesAndSpheres, 0x799a7c34e7776e5aull},
     };
     for (const Case& c : cases) {
         Object3D* object = c.build();
