@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "model/load_workers.h"
+#include "model/mesh_parts.h"
+#include "tests/support/mesh_builder.h"
+
+// How the processing after loading cuts an object among the load's threads:
+// every mesh in exactly one run or cut into consecutive ranges that cover
+// it, small objects in one part (so they start no thread), and never more
+// parts than fit.
+
+namespace {
+
+// Work as the parts count it: here the vertex count, which no mesh of these
+// objects backs with records.
+size_t countedWork(const Mesh& mesh)
+{
+    return size_t(mesh.vertexCount);
+}
+
+const size_t partSize = 1000;
+
+struct Sizes {
+    std::string name;
+    std::vector<int> meshes;
+};
+
+Object3D* objectOfSizes(const std::vector<int>& sizes)
+{
+    Object3D* object = newEmptyObject();
+    object->meshes = static_cast<Mesh*>(calloc(sizes.size() + 1, sizeof(Mesh)));
+    object->meshCount = int(sizes.size());
+    for (size_t m = 0; m < sizes.size(); m++)
+        object->meshes[m].vertexCount = sizes[m];
+    return object;
+}
+
+void release(Object3D* object)
+{
+    for (int m = 0; m < object->meshCount; m++)
+        object->meshes[m].vertexCount = 0;
+    destroyObject(object);
+}
+
+// The parts cover the meshes in order: runs of whole meshes, each large mesh
+// as ranges 0 to ranges - 1, nothing twice and nothing left out.
+void expectCoverInOrder(const MeshParts& parts, const Object3D* object)
+{
+    int nextMesh = 0;
+    for (int p = 0; p < parts.count(); p++) {
+        const MeshPart& part = parts[p];
+        ASSERT_EQ(part.mesh, nextMesh) << "part " << p;
+        ASSERT_LT(part.mesh, part.meshEnd) << "part " << p;
+        ASSERT_GE(part.ranges, 1);
+        ASSERT_LE(part.ranges, MeshParts::mostRanges);
+        if (part.ranges == 1) {
+            EXPECT_EQ(part.range, 0);
+            nextMesh = part.meshEnd;
+            continue;
+        }
+        ASSERT_EQ(part.meshEnd, part.mesh + 1) << "a mesh cut into ranges is alone in its parts";
+        ASSERT_EQ(part.range, p > 0 && parts[p - 1].mesh == part.mesh ? parts[p - 1].range + 1 : 0);
+        if (part.range == part.ranges - 1)
+            nextMesh = part.meshEnd;
+    }
+    EXPECT_EQ(nextMesh, object->meshCount);
+}
+
+TEST(MeshParts, CoverEveryMeshOnceAndInOrder)
+{
+    const Sizes cases[] = {
+        {"no meshes", {}},
+        {"one empty mesh", {0}},
+        {"below twice the part size", {1999}},
+        {"small meshes below twice the part size", {700, 0, 600, 699}},
+        {"one large mesh", {100000}},
+        {"large meshes among small ones", {10, 5000, 300, 300, 1200, 64000, 1, 2}},
+        {"a short run at the end", {1500, 1500, 10}},
+        {"many tiny meshes", std::vector<int>(100000, 3)},
+        {"many large meshes", std::vector<int>(500, 20000)},
+        {"alternating", {3000, 5, 3000, 5, 3000, 5, 3000, 5}},
+    };
+    for (const Sizes& c : cases) {
+        SCOPED_TRACE(c.name);
+        Object3D* object = objectOfSizes(c.meshes);
+        MeshParts parts(object, countedWork, partSize, true);
+        EXPECT_LE(parts.count(), MeshParts::mostParts);
+        expectCoverInOrder(parts, object);
+        MeshParts runs(object, countedWork, partSize, false);
+        expectCoverInOrder(runs, object);
+        for (int p = 0; p < runs.count(); p++)
+            EXPECT_EQ(runs[p].ranges, 1);
+        release(object);
+    }
+}
+
+TEST(MeshParts, SmallObjectsStayInOnePartAndLargeMeshesAreCut)
+{
+    for (const std::vector<int>& small : {std::vector<int>{1999}, {700, 0, 600, 699}, {1000, 999}}) {
+        Object3D* object = objectOfSizes(small);
+        EXPECT_EQ(MeshParts(object, countedWork, partSize, true).count(), 1);
+        release(object);
+    }
+    if (LoadWorkers::threadLimit() == 1)
+        GTEST_SKIP() << "one processor: every object is one part";
+    Object3D* object = objectOfSizes({2000});
+    MeshParts parts(object, countedWork, partSize, true);
+    ASSERT_EQ(parts.count(), 2);
+    EXPECT_EQ(parts[1].ranges, 2);
+    release(object);
+    // Runs close at the part size; a short last one joins the one before.
+    object = objectOfSizes({600, 600, 600, 600, 100});
+    MeshParts runs(object, countedWork, partSize, true);
+    ASSERT_EQ(runs.count(), 2);
+    EXPECT_EQ(runs[0].meshEnd, 2);
+    EXPECT_EQ(runs[1].meshEnd, 5);
+    release(object);
+}
+
+// Ranges follow one another without gap or overlap, and RangeFinder names
+// the range of rangeOf that holds an item, at every border.
+TEST(MeshParts, RangeFinderAgreesWithTheRanges)
+{
+    for (int count : {1, 2, 7, 8, 9, 1000, 65535, 65536, 16777216, INT_MAX - 3, INT_MAX}) {
+        for (int ranges = 1; ranges <= MeshParts::mostRanges; ranges++) {
+            RangeFinder finder(count, ranges);
+            int expectedBegin = 0;
+            for (int r = 0; r < ranges; r++) {
+                int begin, end;
+                rangeOf(count, r, ranges, begin, end);
+                ASSERT_EQ(begin, expectedBegin) << count << " in " << ranges;
+                ASSERT_LE(begin, end);
+                expectedBegin = end;
+                for (long long item : {(long long)begin, (long long)begin + 1, (long long)end - 1}) {
+                    if (item < begin || item >= end)
+                        continue;
+                    ASSERT_EQ(finder(uint32_t(item)), uint32_t(r)) << item << " of " << count << " in " << ranges;
+                }
+            }
+            ASSERT_EQ(expectedBegin, count);
+        }
+    }
+}
+
+}
