@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <functional>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -31,18 +32,15 @@ struct Case {
     uint64_t checksum;
 };
 
-// A small deterministic generator, so the objects hold floats of every shape.
+// Floats of every shape, the same on every system: from the engine's raw
+// output, since the library's distributions differ between libraries.
 class Jitter {
 public:
-    float next(float scale)
-    {
-        state = state * 6364136223846793005ull + 1442695040888963407ull;
-        return scale * (float(uint32_t(state >> 40)) / float(1u << 24) - 0.5f);
-    }
-    int below(int count) { return int((next(1.0f) + 0.5f) * float(count)) % count; }
+    float next(float scale) { return scale * (float(engine() >> 8) / float(1u << 24) - 0.5f); }
+    int below(int count) { return int(engine() % uint32_t(count)); }
 
 private:
-    uint64_t state = 0x2545F4914F6CDD1Dull;
+    std::mt19937 engine{20240611};
 };
 
 const float nan = std::numeric_limits<float>::quiet_NaN();
@@ -306,10 +304,10 @@ std::string asRow(const Case& c, uint64_t checksum)
 TEST(SplitNormalsIdentity, EveryObjectKeepsItsBits)
 {
     const Case cases[] = {
-        {"shared far apart", sharedFarApart, 0x65b5431937e020a8ull},
-        {"frames in hand", framesInHand, 0x9e36e923b614bb5eull},
-        {"fans", fans, 0x6df2f2e7ac8298b4ull},
-        {"boxes and spheres", boxesAndSpheres, 0x799a7c34e7776e5aull},
+        {"shared far apart", sharedFarApart, 0x61bf858e14b9443eull},
+        {"frames in hand", framesInHand, 0x77a25f81460624c3ull},
+        {"fans", fans, 0x815ee3afda78b8f2ull},
+        {"boxes and spheres", boxesAndSpheres, 0xe967534fd3a4a552ull},
     };
     for (const Case& c : cases) {
         Object3D* object = c.build();
