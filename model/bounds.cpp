@@ -141,12 +141,6 @@ static size_t vertexWork(const Mesh& mesh)
 // 10 K faces do.
 static const size_t vertexesPerPart = 16384;
 
-// The range of a large mesh's vertexes that a part covers.
-static void vertexRange(const Mesh& mesh, const MeshPart& part, int& begin, int& end)
-{
-    rangeOf(mesh.vertexCount, part.range, part.ranges, begin, end);
-}
-
 void computeBoundingBoxes(Object3D* object)
 {
     LoadWorkers workers;
@@ -157,18 +151,13 @@ void computeBoundingBoxes(Object3D* object, LoadWorkers& workers)
 {
     MeshParts parts(object, vertexWork, vertexesPerPart, true);
     BoundingBox rangeBoxes[MeshParts::mostParts];
-    workers.forEachTask(size_t(parts.count()), [&](size_t p) {
-        const MeshPart& part = parts[int(p)];
-        if (part.ranges > 1) {
-            int begin, end;
-            vertexRange(object->meshes[part.mesh], part, begin, end);
-            rangeBoxes[p] = boxOf(object->meshes[part.mesh], begin, end);
-            return;
-        }
-        for (int m = part.mesh; m < part.meshEnd; m++)
-            if (object->meshes[m].vertexCount != 0)
-                object->meshes[m].bounds = boxOf(object->meshes[m], 0, object->meshes[m].vertexCount);
-    });
+    forEachPart(
+        workers, parts, object, &Mesh::vertexCount,
+        [&](int p, const Mesh& mesh, int begin, int end) { rangeBoxes[p] = boxOf(mesh, begin, end); },
+        [](Mesh& mesh) {
+            if (mesh.vertexCount != 0)
+                mesh.bounds = boxOf(mesh, 0, mesh.vertexCount);
+        });
     for (int p = 0; p < parts.count(); p++) {
         const MeshPart& part = parts[p];
         if (part.ranges == 1)
@@ -315,19 +304,16 @@ void computeBoundingSpheres(Object3D* object, LoadWorkers& workers)
     sphereFromBox(object->sphere, object->bounds);
     MeshParts parts(object, vertexWork, vertexesPerPart, true);
     Extremes rangeExtremes[MeshParts::mostParts];
-    workers.forEachTask(size_t(parts.count()), [&](size_t p) {
-        const MeshPart& part = parts[int(p)];
-        if (part.ranges > 1) {
-            int begin, end;
-            vertexRange(object->meshes[part.mesh], part, begin, end);
+    forEachPart(
+        workers, parts, object, &Mesh::vertexCount,
+        [&](int p, const Mesh& mesh, int begin, int end) {
             rangeExtremes[p] = noExtremes();
-            findExtremes(object->meshes[part.mesh], begin, end, rangeExtremes[p]);
-            return;
-        }
-        for (int m = part.mesh; m < part.meshEnd; m++)
-            if (object->meshes[m].vertexCount != 0)
-                meshSphere(object->meshes[m]);
-    });
+            findExtremes(mesh, begin, end, rangeExtremes[p]);
+        },
+        [](Mesh& mesh) {
+            if (mesh.vertexCount != 0)
+                meshSphere(mesh);
+        });
     // The far point of each large mesh, kept in the slot of its first range.
     int largeMeshes[MeshParts::mostParts];
     int largeCount = 0;
@@ -374,17 +360,10 @@ void computeObjectStats(Object3D* object, LoadWorkers& workers)
 {
     MeshParts parts(object, faceWork, facesPerPart, true);
     bool rangeHasNonTriangle[MeshParts::mostParts];
-    workers.forEachTask(size_t(parts.count()), [&](size_t p) {
-        const MeshPart& part = parts[int(p)];
-        if (part.ranges > 1) {
-            int begin, end;
-            rangeOf(object->meshes[part.mesh].faceCount, part.range, part.ranges, begin, end);
-            rangeHasNonTriangle[p] = hasNonTriangle(object->meshes[part.mesh], begin, end);
-            return;
-        }
-        for (int m = part.mesh; m < part.meshEnd; m++)
-            object->meshes[m].notOnlyTriangles = hasNonTriangle(object->meshes[m], 0, object->meshes[m].faceCount);
-    });
+    forEachPart(
+        workers, parts, object, &Mesh::faceCount,
+        [&](int p, const Mesh& mesh, int begin, int end) { rangeHasNonTriangle[p] = hasNonTriangle(mesh, begin, end); },
+        [](Mesh& mesh) { mesh.notOnlyTriangles = hasNonTriangle(mesh, 0, mesh.faceCount); });
     for (int p = 0; p < parts.count(); p++) {
         const MeshPart& part = parts[p];
         if (part.ranges == 1)

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "model/load_workers.h"
 #include "model/object3d.h"
 
 // A part of an object's meshes that one thread of the load takes on: a run
@@ -77,3 +78,25 @@ private:
     uint64_t reciprocal;
     uint32_t lastRange;
 };
+
+// Does the parts side by side on the workers' threads: a range of a large
+// mesh as range(part index, mesh, begin, end) over its range of the items
+// counted by `items` (Mesh::vertexCount or Mesh::faceCount), each mesh of a
+// run as whole(mesh).
+template <typename Range, typename Whole>
+void forEachPart(LoadWorkers& workers, const MeshParts& parts, Object3D* object, int Mesh::*items, Range range,
+                 Whole whole)
+{
+    workers.forEachTask(size_t(parts.count()), [&](size_t p) {
+        const MeshPart& part = parts[int(p)];
+        if (part.ranges > 1) {
+            Mesh& mesh = object->meshes[part.mesh];
+            int begin, end;
+            rangeOf(mesh.*items, part.range, part.ranges, begin, end);
+            range(int(p), mesh, begin, end);
+            return;
+        }
+        for (int m = part.mesh; m < part.meshEnd; m++)
+            whole(object->meshes[m]);
+    });
+}
