@@ -5,9 +5,13 @@
 #include <string>
 #include <vector>
 
+#include <dirent.h>
+
+#include "model/load_object.h"
 #include "model/load_workers.h"
 #include "model/mesh_parts.h"
 #include "tests/support/mesh_builder.h"
+#include "tests/support/object_builder.h"
 
 // How the processing after loading cuts an object among the load's threads:
 // every mesh in exactly one run or cut into consecutive ranges that cover
@@ -120,6 +124,58 @@ TEST(MeshParts, SmallObjectsStayInOnePartAndLargeMeshesAreCut)
     EXPECT_EQ(runs[0].meshEnd, 2);
     EXPECT_EQ(runs[1].meshEnd, 5);
     release(object);
+}
+
+int threadsOfThisProcess()
+{
+    int count = 0;
+    DIR* tasks = opendir("/proc/self/task");
+    if (!tasks)
+        return -1;
+    while (const dirent* entry = readdir(tasks))
+        count += entry->d_name[0] != '.';
+    closedir(tasks);
+    return count;
+}
+
+// A textured grid of two triangles per cell, as the readers leave it.
+Object3D* texturedGrid(int width, int height)
+{
+    MeshSpec mesh;
+    mesh.textured = true;
+    for (int y = 0; y < height; y++)
+        for (int x = 0; x < width; x++)
+            mesh.positions.push_back({float(x), float(y), float((x * y) % 7)});
+    for (int y = 0; y + 1 < height; y++)
+        for (int x = 0; x + 1 < width; x++) {
+            int a = y * width + x, b = a + 1, c = a + width, d = c + 1;
+            mesh.faces.push_back({{a, c, b}, {{0, 0}, {0, 1}, {1, 0}}});
+            mesh.faces.push_back({{b, c, d}, {{1, 0}, {0, 1}, {1, 1}}});
+        }
+    return buildObject({mesh});
+}
+
+// Starting threads costs more than the processing of 10 K faces; 100 K
+// faces are worth them.
+TEST(MeshParts, TenThousandFacesStartNoThread)
+{
+    // The sanitizers may run threads of their own.
+    const int before = threadsOfThisProcess();
+    ASSERT_GE(before, 1);
+    struct Case {
+        int width, height;
+        bool threads;
+    } cases[] = {{51, 101, false}, {251, 201, LoadWorkers::threadLimit() > 1}};
+    for (const Case& c : cases) {
+        Object3D* object = texturedGrid(c.width, c.height);
+        SCOPED_TRACE(object->faceCount);
+        {
+            LoadWorkers workers;
+            processAfterLoading(object, workers);
+            EXPECT_EQ(threadsOfThisProcess() > before, c.threads);
+        }
+        destroyObject(object);
+    }
 }
 
 // Ranges follow one another without gap or overlap, and RangeFinder names
