@@ -149,7 +149,7 @@ void computeBoundingBoxes(Object3D* object)
 
 void computeBoundingBoxes(Object3D* object, LoadWorkers& workers)
 {
-    MeshParts parts(object, vertexWork, vertexesPerPart, true);
+    MeshParts parts(object, vertexWork, vertexesPerPart);
     BoundingBox rangeBoxes[MeshParts::mostParts];
     forEachPart(
         workers, parts, object, &Mesh::vertexCount,
@@ -302,7 +302,7 @@ void computeBoundingSpheres(Object3D* object)
 void computeBoundingSpheres(Object3D* object, LoadWorkers& workers)
 {
     sphereFromBox(object->sphere, object->bounds);
-    MeshParts parts(object, vertexWork, vertexesPerPart, true);
+    MeshParts parts(object, vertexWork, vertexesPerPart);
     Extremes rangeExtremes[MeshParts::mostParts];
     forEachPart(
         workers, parts, object, &Mesh::vertexCount,
@@ -358,7 +358,7 @@ void computeObjectStats(Object3D* object)
 // The object's flags are only ever raised here; a new object starts with them clear.
 void computeObjectStats(Object3D* object, LoadWorkers& workers)
 {
-    MeshParts parts(object, faceWork, facesPerPart, true);
+    MeshParts parts(object, faceWork, facesPerPart);
     bool rangeHasNonTriangle[MeshParts::mostParts];
     forEachPart(
         workers, parts, object, &Mesh::faceCount,

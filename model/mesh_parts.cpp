@@ -12,8 +12,7 @@ namespace {
 constexpr size_t partsPerObject = 40;
 }
 
-MeshParts::MeshParts(const Object3D* object, size_t (*work)(const Mesh&), size_t minimumPerPart,
-                     bool rangesAllowed)
+MeshParts::MeshParts(const Object3D* object, size_t (*work)(const Mesh&), size_t minimumPerPart)
 {
     size_t total = 0;
     for (int m = 0; m < object->meshCount; m++)
@@ -31,7 +30,7 @@ MeshParts::MeshParts(const Object3D* object, size_t (*work)(const Mesh&), size_t
     };
     for (int m = 0; m < object->meshCount && fits; m++) {
         size_t meshWork = work(object->meshes[m]);
-        if (rangesAllowed && mostThreads > 1 && meshWork >= 2 * partSize) {
+        if (mostThreads > 1 && meshWork >= 2 * partSize) {
             int ranges = int(std::min(mostThreads, meshWork / partSize));
             for (int r = 0; r < ranges; r++)
                 add({m, m + 1, r, ranges});

@@ -25,9 +25,9 @@ public:
     static constexpr int mostParts = 128;
     static constexpr int mostRanges = 16;
 
-    // Meshes of at least twice the part size are cut into ranges when
-    // rangesAllowed; the others are gathered into runs.
-    MeshParts(const Object3D* object, size_t (*work)(const Mesh&), size_t minimumPerPart, bool rangesAllowed);
+    // Meshes of at least twice the part size are cut into ranges; the others
+    // are gathered into runs.
+    MeshParts(const Object3D* object, size_t (*work)(const Mesh&), size_t minimumPerPart);
 
     int count() const { return partCount; }
     const MeshPart& operator[](int i) const { return parts[i]; }

@@ -92,13 +92,9 @@ TEST(MeshParts, CoverEveryMeshOnceAndInOrder)
     for (const Sizes& c : cases) {
         SCOPED_TRACE(c.name);
         Object3D* object = objectOfSizes(c.meshes);
-        MeshParts parts(object, countedWork, partSize, true);
+        MeshParts parts(object, countedWork, partSize);
         EXPECT_LE(parts.count(), MeshParts::mostParts);
         expectCoverInOrder(parts, object);
-        MeshParts runs(object, countedWork, partSize, false);
-        expectCoverInOrder(runs, object);
-        for (int p = 0; p < runs.count(); p++)
-            EXPECT_EQ(runs[p].ranges, 1);
         release(object);
     }
 }
@@ -107,19 +103,19 @@ TEST(MeshParts, SmallObjectsStayInOnePartAndLargeMeshesAreCut)
 {
     for (const std::vector<int>& small : {std::vector<int>{1999}, {700, 0, 600, 699}, {1000, 999}}) {
         Object3D* object = objectOfSizes(small);
-        EXPECT_EQ(MeshParts(object, countedWork, partSize, true).count(), 1);
+        EXPECT_EQ(MeshParts(object, countedWork, partSize).count(), 1);
         release(object);
     }
     if (LoadWorkers::threadLimit() == 1)
         GTEST_SKIP() << "one processor: every object is one part";
     Object3D* object = objectOfSizes({2000});
-    MeshParts parts(object, countedWork, partSize, true);
+    MeshParts parts(object, countedWork, partSize);
     ASSERT_EQ(parts.count(), 2);
     EXPECT_EQ(parts[1].ranges, 2);
     release(object);
     // Runs close at the part size; a short last one joins the one before.
     object = objectOfSizes({600, 600, 600, 600, 100});
-    MeshParts runs(object, countedWork, partSize, true);
+    MeshParts runs(object, countedWork, partSize);
     ASSERT_EQ(runs.count(), 2);
     EXPECT_EQ(runs[0].meshEnd, 2);
     EXPECT_EQ(runs[1].meshEnd, 5);
