@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "model/mesh_parts.h"
 #include "model/vector3.h"
 
 // Coordinates are expected within these; they also start the extreme-point search.
@@ -24,13 +25,14 @@ static int splitMesh(Mesh& mesh)
     if (transparentCount == 0)
         return 0;
     int opaqueCount = mesh.faceCount - transparentCount;
+    // Every record of both arrays is assigned below.
     Face* opaque = nullptr;
     if (opaqueCount > 0) {
-        opaque = allocateRecords<Face>(size_t(opaqueCount));
+        opaque = allocateRecordsToFill<Face>(size_t(opaqueCount));
         if (!opaque)
             return -1;
     }
-    Face* transparent = allocateRecords<Face>(size_t(transparentCount));
+    Face* transparent = allocateRecordsToFill<Face>(size_t(transparentCount));
     if (!transparent) {
         free(opaque);
         return -1;
@@ -100,18 +102,76 @@ void extendBox(float x, float y, float z, BoundingBox& box)
         box.max.z = z;
 }
 
+// A box over vertexes [begin, end) of a mesh, from the empty box.
+static BoundingBox boxOf(const Mesh& mesh, int begin, int end)
+{
+    BoundingBox box;
+    resetBox(box);
+    for (int i = begin; i < end; i++) {
+        const Vector3& p = mesh.vertexes[i].position;
+        extendBox(p.x, p.y, p.z, box);
+    }
+    return box;
+}
+
+// Takes in the box of the vertexes that follow those of box, with
+// extendBox's comparisons: the result is the box of all of them, to the bit.
+static void joinBox(const BoundingBox& next, BoundingBox& box)
+{
+    if (next.min.x < box.min.x)
+        box.min.x = next.min.x;
+    if (next.min.y < box.min.y)
+        box.min.y = next.min.y;
+    if (next.min.z < box.min.z)
+        box.min.z = next.min.z;
+    if (next.max.x > box.max.x)
+        box.max.x = next.max.x;
+    if (next.max.y > box.max.y)
+        box.max.y = next.max.y;
+    if (next.max.z > box.max.z)
+        box.max.z = next.max.z;
+}
+
+static size_t vertexWork(const Mesh& mesh)
+{
+    return size_t(mesh.vertexCount > 0 ? mesh.vertexCount : 0);
+}
+
+// Vertexes of an object below twice this stay on one thread, as those of
+// 10 K faces do.
+static const size_t vertexesPerPart = 16384;
+
 void computeBoundingBoxes(Object3D* object)
 {
+    LoadWorkers workers;
+    computeBoundingBoxes(object, workers);
+}
+
+void computeBoundingBoxes(Object3D* object, LoadWorkers& workers)
+{
+    MeshParts parts(object, vertexWork, vertexesPerPart);
+    BoundingBox rangeBoxes[MeshParts::mostParts];
+    forEachPart(
+        workers, parts, object, &Mesh::vertexCount,
+        [&](int p, const Mesh& mesh, int begin, int end) { rangeBoxes[p] = boxOf(mesh, begin, end); },
+        [](Mesh& mesh) {
+            if (mesh.vertexCount != 0)
+                mesh.bounds = boxOf(mesh, 0, mesh.vertexCount);
+        });
+    for (int p = 0; p < parts.count(); p++) {
+        const MeshPart& part = parts[p];
+        if (part.ranges == 1)
+            continue;
+        Mesh& mesh = object->meshes[part.mesh];
+        if (part.range == 0)
+            resetBox(mesh.bounds);
+        joinBox(rangeBoxes[p], mesh.bounds);
+    }
     resetBox(object->bounds);
     for (int m = 0; m < object->meshCount; m++) {
-        Mesh& mesh = object->meshes[m];
+        const Mesh& mesh = object->meshes[m];
         if (mesh.vertexCount == 0)
             continue;
-        resetBox(mesh.bounds);
-        for (int i = 0; i < mesh.vertexCount; i++) {
-            const Vector3& p = mesh.vertexes[i].position;
-            extendBox(p.x, p.y, p.z, mesh.bounds);
-        }
         extendBox(mesh.bounds.min.x, mesh.bounds.min.y, mesh.bounds.min.z, object->bounds);
         extendBox(mesh.bounds.max.x, mesh.bounds.max.y, mesh.bounds.max.z, object->bounds);
     }
@@ -135,46 +195,77 @@ static Vector3 pointOnAxis(int axis, float value)
     return {axis == 0 ? value : 0, axis == 1 ? value : 0, axis == 2 ? value : 0};
 }
 
-// The vertex with the largest x, y or z whose axis has the widest span to the
-// vertex with the smallest value on it (x before y before z on a tie). The
-// first of equal vertexes is kept; a search that meets no vertex beyond its
-// starting value keeps a point on its own axis at that value.
-static Vector3 farExtremePoint(const Mesh& mesh)
+// The vertexes with the smallest and the largest x, y and z met so far.
+struct Extremes {
+    Vector3 smallest[3];
+    Vector3 largest[3];
+};
+
+// Each search starts on its own axis at the box limit.
+static Extremes noExtremes()
 {
-    Vector3 smallest[3], largest[3];
+    Extremes extremes;
     for (int a = 0; a < 3; a++) {
-        smallest[a] = pointOnAxis(a, boxLimit);
-        largest[a] = pointOnAxis(a, -boxLimit);
+        extremes.smallest[a] = pointOnAxis(a, boxLimit);
+        extremes.largest[a] = pointOnAxis(a, -boxLimit);
     }
-    for (int i = 0; i < mesh.vertexCount; i++) {
+    return extremes;
+}
+
+// Vertexes [begin, end) of a mesh, after those already in extremes; the
+// first of equal vertexes is kept.
+static void findExtremes(const Mesh& mesh, int begin, int end, Extremes& extremes)
+{
+    for (int i = begin; i < end; i++) {
         const Vector3& p = mesh.vertexes[i].position;
         for (int a = 0; a < 3; a++) {
-            if (onAxis(p, a) < onAxis(smallest[a], a))
-                smallest[a] = p;
-            if (onAxis(p, a) > onAxis(largest[a], a))
-                largest[a] = p;
+            if (onAxis(p, a) < onAxis(extremes.smallest[a], a))
+                extremes.smallest[a] = p;
+            if (onAxis(p, a) > onAxis(extremes.largest[a], a))
+                extremes.largest[a] = p;
         }
     }
+}
+
+// Takes in the extremes of the vertexes that follow, with findExtremes's
+// comparisons, so the result is that of one search over all of them.
+static void joinExtremes(const Extremes& next, Extremes& extremes)
+{
+    for (int a = 0; a < 3; a++) {
+        if (onAxis(next.smallest[a], a) < onAxis(extremes.smallest[a], a))
+            extremes.smallest[a] = next.smallest[a];
+        if (onAxis(next.largest[a], a) > onAxis(extremes.largest[a], a))
+            extremes.largest[a] = next.largest[a];
+    }
+}
+
+// The vertex with the largest x, y or z whose axis has the widest span to the
+// vertex with the smallest value on it (x before y before z on a tie). A
+// search that met no vertex beyond its starting value keeps a point on its
+// own axis at that value.
+static Vector3 farExtremePoint(const Extremes& extremes)
+{
     int best = 0;
-    float bestSpan = squaredDistance(largest[0], smallest[0]);
+    float bestSpan = squaredDistance(extremes.largest[0], extremes.smallest[0]);
     for (int a = 1; a < 3; a++) {
-        float span = squaredDistance(largest[a], smallest[a]);
+        float span = squaredDistance(extremes.largest[a], extremes.smallest[a]);
         if (span > bestSpan) {
             best = a;
             bestSpan = span;
         }
     }
-    return largest[best];
+    return extremes.largest[best];
 }
 
 // Starts at the box centre through the far extreme point and grows the
-// sphere just enough to take in every vertex outside it.
-static void meshSphere(Mesh& mesh)
+// sphere just enough to take in every vertex outside it. The growth depends
+// on the vertex order, so a mesh's sphere is grown on one thread.
+static void growSphere(Mesh& mesh, const Vector3& farPoint)
 {
     BoundingSphere sphere;
     sphereFromBox(sphere, mesh.bounds);
     Vector3 c = sphere.center;
-    float r = sqrtf(squaredDistance(c, farExtremePoint(mesh)));
+    float r = sqrtf(squaredDistance(c, farPoint));
     float r2 = r * r;
     for (int i = 0; i < mesh.vertexCount; i++) {
         const Vector3& v = mesh.vertexes[i].position;
@@ -193,25 +284,95 @@ static void meshSphere(Mesh& mesh)
     mesh.sphere.radius = r;
 }
 
-void computeBoundingSpheres(Object3D* object)
+static void meshSphere(Mesh& mesh)
 {
-    sphereFromBox(object->sphere, object->bounds);
-    for (int m = 0; m < object->meshCount; m++)
-        if (object->meshes[m].vertexCount != 0)
-            meshSphere(object->meshes[m]);
+    Extremes extremes = noExtremes();
+    findExtremes(mesh, 0, mesh.vertexCount, extremes);
+    growSphere(mesh, farExtremePoint(extremes));
 }
 
-static int hasNonTriangle(const Mesh& mesh)
+void computeBoundingSpheres(Object3D* object)
 {
-    for (int i = 0; i < mesh.faceCount; i++)
+    LoadWorkers workers;
+    computeBoundingSpheres(object, workers);
+}
+
+// Runs of meshes are done whole in the first call, and the extreme points of
+// a large mesh searched by range; the second grows each large mesh's sphere.
+void computeBoundingSpheres(Object3D* object, LoadWorkers& workers)
+{
+    sphereFromBox(object->sphere, object->bounds);
+    MeshParts parts(object, vertexWork, vertexesPerPart);
+    Extremes rangeExtremes[MeshParts::mostParts];
+    forEachPart(
+        workers, parts, object, &Mesh::vertexCount,
+        [&](int p, const Mesh& mesh, int begin, int end) {
+            rangeExtremes[p] = noExtremes();
+            findExtremes(mesh, begin, end, rangeExtremes[p]);
+        },
+        [](Mesh& mesh) {
+            if (mesh.vertexCount != 0)
+                meshSphere(mesh);
+        });
+    // The far point of each large mesh, kept in the slot of its first range.
+    int largeMeshes[MeshParts::mostParts];
+    int largeCount = 0;
+    for (int p = 0; p < parts.count(); p++) {
+        const MeshPart& part = parts[p];
+        if (part.ranges == 1)
+            continue;
+        if (part.range == 0)
+            largeMeshes[largeCount++] = p;
+        else
+            joinExtremes(rangeExtremes[p], rangeExtremes[p - part.range]);
+    }
+    workers.forEachTask(size_t(largeCount), [&](size_t i) {
+        int p = largeMeshes[i];
+        growSphere(object->meshes[parts[p].mesh], farExtremePoint(rangeExtremes[p]));
+    });
+}
+
+// Whether faces [begin, end) of Mesh::faces hold one that is not a triangle.
+static bool hasNonTriangle(const Mesh& mesh, int begin, int end)
+{
+    for (int i = begin; i < end; i++)
         if (mesh.faces[i].cornerCount != 3)
-            return 1;
-    return 0;
+            return true;
+    return false;
+}
+
+static size_t faceWork(const Mesh& mesh)
+{
+    return size_t(mesh.faceCount > 0 ? mesh.faceCount : 0);
+}
+
+// Faces of an object below twice this stay on one thread.
+static const size_t facesPerPart = 32768;
+
+void computeObjectStats(Object3D* object)
+{
+    LoadWorkers workers;
+    computeObjectStats(object, workers);
 }
 
 // The object's flags are only ever raised here; a new object starts with them clear.
-void computeObjectStats(Object3D* object)
+void computeObjectStats(Object3D* object, LoadWorkers& workers)
 {
+    MeshParts parts(object, faceWork, facesPerPart);
+    bool rangeHasNonTriangle[MeshParts::mostParts];
+    forEachPart(
+        workers, parts, object, &Mesh::faceCount,
+        [&](int p, const Mesh& mesh, int begin, int end) { rangeHasNonTriangle[p] = hasNonTriangle(mesh, begin, end); },
+        [](Mesh& mesh) { mesh.notOnlyTriangles = hasNonTriangle(mesh, 0, mesh.faceCount); });
+    for (int p = 0; p < parts.count(); p++) {
+        const MeshPart& part = parts[p];
+        if (part.ranges == 1)
+            continue;
+        Mesh& mesh = object->meshes[part.mesh];
+        if (part.range == 0)
+            mesh.notOnlyTriangles = 0;
+        mesh.notOnlyTriangles |= rangeHasNonTriangle[p];
+    }
     object->faceCount = 0;
     object->opaqueFaceCount = 0;
     object->transparentFaceCount = 0;
@@ -222,7 +383,6 @@ void computeObjectStats(Object3D* object)
         object->opaqueFaceCount += mesh.faceCount;
         object->transparentFaceCount += mesh.transparentFaceCount;
         object->vertexCount += mesh.vertexCount;
-        mesh.notOnlyTriangles = hasNonTriangle(mesh);
         object->unknownPolygons |= mesh.unknownPolygons;
         object->notOnlyTriangles |= mesh.notOnlyTriangles;
         object->unknownTextureMaps |= mesh.unknownTextureMaps;

@@ -39,9 +39,9 @@ bool processAfterLoading(Object3D* object, LoadWorkers& workers)
     // counts come last so they see the split.
     computeNormals(object, workers);
     bool split = splitTransparentFaces(object);
-    computeBoundingBoxes(object);
-    computeBoundingSpheres(object);
-    computeObjectStats(object);
+    computeBoundingBoxes(object, workers);
+    computeBoundingSpheres(object, workers);
+    computeObjectStats(object, workers);
     return split;
 }
 
