@@ -158,15 +158,11 @@ void computeBoundingBoxes(Object3D* object, LoadWorkers& workers)
             if (mesh.vertexCount != 0)
                 mesh.bounds = boxOf(mesh, 0, mesh.vertexCount);
         });
-    for (int p = 0; p < parts.count(); p++) {
-        const MeshPart& part = parts[p];
-        if (part.ranges == 1)
-            continue;
-        Mesh& mesh = object->meshes[part.mesh];
-        if (part.range == 0)
+    forEachRangeInOrder(parts, object, [&](Mesh& mesh, int p, bool first) {
+        if (first)
             resetBox(mesh.bounds);
         joinBox(rangeBoxes[p], mesh.bounds);
-    }
+    });
     resetBox(object->bounds);
     for (int m = 0; m < object->meshCount; m++) {
         const Mesh& mesh = object->meshes[m];
@@ -317,15 +313,12 @@ void computeBoundingSpheres(Object3D* object, LoadWorkers& workers)
     // The far point of each large mesh, kept in the slot of its first range.
     int largeMeshes[MeshParts::mostParts];
     int largeCount = 0;
-    for (int p = 0; p < parts.count(); p++) {
-        const MeshPart& part = parts[p];
-        if (part.ranges == 1)
-            continue;
-        if (part.range == 0)
+    forEachRangeInOrder(parts, object, [&](Mesh&, int p, bool first) {
+        if (first)
             largeMeshes[largeCount++] = p;
         else
-            joinExtremes(rangeExtremes[p], rangeExtremes[p - part.range]);
-    }
+            joinExtremes(rangeExtremes[p], rangeExtremes[p - parts[p].range]);
+    });
     workers.forEachTask(size_t(largeCount), [&](size_t i) {
         int p = largeMeshes[i];
         growSphere(object->meshes[parts[p].mesh], farExtremePoint(rangeExtremes[p]));
@@ -364,15 +357,11 @@ void computeObjectStats(Object3D* object, LoadWorkers& workers)
         workers, parts, object, &Mesh::faceCount,
         [&](int p, const Mesh& mesh, int begin, int end) { rangeHasNonTriangle[p] = hasNonTriangle(mesh, begin, end); },
         [](Mesh& mesh) { mesh.notOnlyTriangles = hasNonTriangle(mesh, 0, mesh.faceCount); });
-    for (int p = 0; p < parts.count(); p++) {
-        const MeshPart& part = parts[p];
-        if (part.ranges == 1)
-            continue;
-        Mesh& mesh = object->meshes[part.mesh];
-        if (part.range == 0)
+    forEachRangeInOrder(parts, object, [&](Mesh& mesh, int p, bool first) {
+        if (first)
             mesh.notOnlyTriangles = 0;
         mesh.notOnlyTriangles |= rangeHasNonTriangle[p];
-    }
+    });
     object->faceCount = 0;
     object->opaqueFaceCount = 0;
     object->transparentFaceCount = 0;

@@ -19,35 +19,39 @@ size_t LoadWorkers::threadLimit()
     return limit;
 }
 
-size_t LoadWorkers::rangeCount(size_t count, size_t minimumPerRange)
-{
-    if (count == 0)
-        return 0;
-    size_t ranges = std::min(count / std::max<size_t>(minimumPerRange, 1), threadLimit());
-    return std::max<size_t>(ranges, 1);
-}
-
 LoadWorkers::~LoadWorkers()
 {
     {
         std::lock_guard<std::mutex> guard(lock);
-        stopping = true;
+        stopping.store(true);
     }
     workArrived.notify_all();
     for (size_t i = 0; i < helperCount; i++)
-        pthread_join(helpers[i], nullptr);
+        pthread_join(helpers[i].thread, nullptr);
 }
 
-void LoadWorkers::startHelpers()
+// Called between calls only, so a new helper starts at the generation
+// before the one about to be published.
+void LoadWorkers::startHelpers(size_t wanted)
 {
-    helpersTried = true;
-    pthread_attr_t attributes;
-    if (pthread_attr_init(&attributes) != 0)
+    wanted = std::min(wanted, threadLimit() - 1);
+    if (!helpersAllowed || startFailed || helperCount >= wanted)
         return;
+    pthread_attr_t attributes;
+    if (pthread_attr_init(&attributes) != 0) {
+        startFailed = true;
+        return;
+    }
     pthread_attr_setstacksize(&attributes, helperStackSize);
-    size_t wanted = threadLimit() - 1;
-    while (helperCount < wanted && pthread_create(&helpers[helperCount], &attributes, helperMain, this) == 0)
+    while (helperCount < wanted) {
+        Helper& helper = helpers[helperCount];
+        helper = {this, pthread_t(), generation.load()};
+        if (pthread_create(&helper.thread, &attributes, helperMain, &helper) != 0) {
+            startFailed = true;
+            break;
+        }
         helperCount++;
+    }
     pthread_attr_destroy(&attributes);
 }
 
@@ -59,19 +63,28 @@ void LoadWorkers::takeTasks()
 
 void* LoadWorkers::helperMain(void* context)
 {
-    LoadWorkers& workers = *static_cast<LoadWorkers*>(context);
-    unsigned seen = 0;
-    std::unique_lock<std::mutex> guard(workers.lock);
+    Helper& helper = *static_cast<Helper*>(context);
+    helper.workers->serve(helper);
+    return nullptr;
+}
+
+void LoadWorkers::serve(Helper& helper)
+{
+    auto called = [&] { return stopping.load() || generation.load() != helper.seen; };
     for (;;) {
-        workers.workArrived.wait(guard, [&] { return workers.stopping || workers.generation != seen; });
-        if (workers.stopping)
-            return nullptr;
-        seen = workers.generation;
-        guard.unlock();
-        workers.takeTasks();
-        guard.lock();
-        workers.helpersDone++;
-        workers.helperFinished.notify_one();
+        {
+            std::unique_lock<std::mutex> guard(lock);
+            workArrived.wait(guard, called);
+        }
+        if (stopping.load())
+            return;
+        helper.seen = generation.load();
+        takeTasks();
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            helpersDone.fetch_add(1);
+        }
+        helperFinished.notify_one();
     }
 }
 
@@ -79,8 +92,8 @@ void LoadWorkers::run(size_t count, void (*task)(void*, size_t), void* context)
 {
     if (count == 0)
         return;
-    if (count > 1 && !helpersTried)
-        startHelpers();
+    if (count > 1)
+        startHelpers(count - 1);
     if (count == 1 || helperCount == 0) {
         for (size_t i = 0; i < count; i++)
             task(context, i);
@@ -92,13 +105,13 @@ void LoadWorkers::run(size_t count, void (*task)(void*, size_t), void* context)
         currentContext = context;
         taskCount = count;
         nextTask.store(0);
-        helpersDone = 0;
-        generation++;
+        helpersDone.store(0);
+        generation.fetch_add(1);
     }
     workArrived.notify_all();
     takeTasks();
     // Every helper reports back, so none is still in this call's tasks when
     // the next call changes them.
     std::unique_lock<std::mutex> guard(lock);
-    helperFinished.wait(guard, [&] { return helpersDone == helperCount; });
+    helperFinished.wait(guard, [&] { return helpersDone.load() == helperCount; });
 }

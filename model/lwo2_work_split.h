@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "model/load_workers.h"
+#include "model/segment_ranges.h"
 
 // How the LWO2 reader's steps share their work among the load's threads.
 // The sizes keep a layer of 10,000 polygons on the calling thread, where
@@ -29,18 +29,7 @@ constexpr size_t lwoFacesPerRange = 16384;
 template <typename FaceCount, typename Work>
 void forEachFaceRange(LoadWorkers& workers, int meshCount, FaceCount faceCount, Work work)
 {
-    size_t total = 0;
-    for (int i = 0; i < meshCount; i++)
-        total += size_t(faceCount(i));
-    workers.forEachRange(total, lwoFacesPerRange, [&](size_t begin, size_t end) {
-        size_t first = 0;
-        for (int i = 0; i < meshCount && first < end; i++) {
-            size_t count = size_t(faceCount(i));
-            size_t from = begin > first ? begin : first;
-            size_t to = end < first + count ? end : first + count;
-            if (from < to)
-                work(i, int(from - first), int(to - first));
-            first += count;
-        }
-    });
+    forEachSegmentRange(
+        workers, size_t(meshCount), [&](size_t m) { return size_t(faceCount(int(m))); }, lwoFacesPerRange,
+        [&](size_t, size_t m, size_t begin, size_t end) { work(int(m), int(begin), int(end)); });
 }

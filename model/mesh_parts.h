@@ -100,3 +100,14 @@ void forEachPart(LoadWorkers& workers, const MeshParts& parts, Object3D* object,
             whole(object->meshes[m]);
     });
 }
+
+// Hands every range of a large mesh, in order, to join(mesh, part index,
+// whether it is the mesh's first range), on the calling thread: where the
+// ranges' partial results are joined.
+template <typename Join>
+void forEachRangeInOrder(const MeshParts& parts, Object3D* object, Join join)
+{
+    for (int p = 0; p < parts.count(); p++)
+        if (parts[p].ranges > 1)
+            join(object->meshes[parts[p].mesh], p, parts[p].range == 0);
+}

@@ -23,8 +23,8 @@
 //   faulted in by the threads that decode into them, side by side, once;
 // - those of 1 MB or more are placed on the page kind that this process
 //   found cheaper. The first ones that come from memory new to the process
-//   are faulted in a huge page at a time, alternating small and huge pages,
-//   and timed; from then on every large array is advised to the cheaper
+//   give a quarter of a huge page faulted in small pages and a huge page,
+//   each timed; from then on every large array is advised to the cheaper
 //   kind, and aligned to huge pages when that is huge pages (the last
 //   partial huge page taken whole when it holds at least half of one, so no
 //   array wastes more than 1 MB).
@@ -52,8 +52,10 @@ constexpr size_t largestKeptBlock = size_t(32) << 20;
 constexpr size_t keptFreeMemory = size_t(512) << 20;
 // The C library's mmap threshold until a program sets one.
 constexpr size_t defaultMmapThreshold = size_t(128) << 10;
-// Fresh memory timed each way before the choice is made.
-constexpr double sampleMegabytes = 2.0;
+// Fresh memory timed each way before the choice is made: one huge page, and
+// a quarter of one in small pages, which tell their price as well and cost
+// the most where they are dear.
+constexpr size_t sampleBytes[2] = {hugePage / 4, hugePage};
 
 size_t smallPage()
 {
@@ -102,19 +104,19 @@ bool untouched(unsigned char* start)
     return true;
 }
 
-// Faults in one huge page of fresh memory as the kind that has fewer samples
-// and times it; chooses once both kinds have enough.
+// Advises one huge page of fresh memory as the kind not yet sampled, faults
+// in its sample's bytes and times them; chooses once both kinds have theirs.
 void sample(PageChoice& choice, unsigned char* start)
 {
-    int k = choice.megabytes[0] <= choice.megabytes[1] ? 0 : 1;
+    int k = choice.megabytes[0] == 0 ? 0 : 1;
     PageKind kind = k == 0 ? PageKind::small : PageKind::huge;
     madvise(start, hugePage, advice(kind));
     auto begin = std::chrono::steady_clock::now();
-    memset(start, 0, hugePage);
+    memset(start, 0, sampleBytes[k]);
     auto end = std::chrono::steady_clock::now();
     choice.milliseconds[k] += std::chrono::duration<double, std::milli>(end - begin).count();
-    choice.megabytes[k] += double(hugePage) / double(megabyte);
-    if (choice.megabytes[0] >= sampleMegabytes && choice.megabytes[1] >= sampleMegabytes) {
+    choice.megabytes[k] += double(sampleBytes[k]) / double(megabyte);
+    if (choice.megabytes[0] > 0 && choice.megabytes[1] > 0) {
         choice.kind = cheaperPageKind(choice.milliseconds[0] / choice.megabytes[0],
                                       choice.milliseconds[1] / choice.megabytes[1]);
         choice.made = true;

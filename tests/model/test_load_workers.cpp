@@ -6,33 +6,50 @@
 #include <vector>
 
 #include "model/load_workers.h"
+#include "model/segment_ranges.h"
 
-// Every task and every item of a range runs exactly once, whatever the
-// split, and a call returns only when all of them are done: the decoders
-// write disjoint parts of one array on these threads and read the result
-// right after.
+// Every item of every segment runs exactly once, whatever the split, and a
+// call returns only when all of them are done: the decoders write disjoint
+// parts of one array on these threads and read the result right after.
 TEST(LoadWorkers, EveryItemOnceAndNothingBeyond)
 {
     struct Case {
-        size_t count;
+        std::vector<size_t> segments;
         size_t minimumPerRange;
     } cases[] = {
-        {0, 1}, {1, 1}, {7, 1}, {9, 2}, {10, 3}, {17, 2}, {1000, 1}, {1001, 100}, {65, 8}, {100, 0},
+        {{}, 1},
+        {{0}, 1},
+        {{1}, 1},
+        {{7}, 1},
+        {{9}, 2},
+        {{1000}, 1},
+        {{1001}, 100},
+        {{100}, 0},
+        {{3, 0, 5, 0, 0, 9}, 2},
+        {{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, 1},
+        {{500, 2, 700}, 64},
+        {{0, 0, 4000}, 100},
     };
     LoadWorkers workers;
     for (const Case& c : cases) {
-        std::vector<std::atomic<int>> visits(c.count + 1);
-        std::atomic<int> emptyRanges{0};
-        workers.forEachRange(c.count, c.minimumPerRange, [&](size_t begin, size_t end) {
-            if (begin >= end)
-                emptyRanges++;
-            for (size_t i = begin; i < end && i <= c.count; i++)
-                visits[i]++;
-        });
-        for (size_t i = 0; i < c.count; i++)
-            ASSERT_EQ(visits[i].load(), 1) << "item " << i << " of " << c.count;
-        EXPECT_EQ(visits[c.count].load(), 0) << c.count;
-        EXPECT_EQ(emptyRanges.load(), 0) << c.count;
+        std::vector<std::vector<std::atomic<int>>> visits;
+        for (size_t size : c.segments)
+            visits.emplace_back(size + 1);
+        std::atomic<int> badPieces{0};
+        forEachSegmentRange(
+            workers, c.segments.size(), [&](size_t s) { return c.segments[s]; }, c.minimumPerRange,
+            [&](size_t range, size_t s, size_t begin, size_t end) {
+                if (begin >= end || end > c.segments[s] || range >= mostSegmentRanges)
+                    badPieces++;
+                for (size_t i = begin; i < end && i <= c.segments[s]; i++)
+                    visits[s][i]++;
+            });
+        for (size_t s = 0; s < c.segments.size(); s++) {
+            for (size_t i = 0; i < c.segments[s]; i++)
+                ASSERT_EQ(visits[s][i].load(), 1) << "item " << i << " of segment " << s;
+            EXPECT_EQ(visits[s][c.segments[s]].load(), 0) << "segment " << s;
+        }
+        EXPECT_EQ(badPieces.load(), 0);
     }
 }
 
@@ -60,4 +77,22 @@ TEST(LoadWorkers, SuccessiveCallsEachFinishTheirOwnTasks)
     if (LoadWorkers::threadLimit() > 1) {
         EXPECT_GT(threads.size(), 1u) << "the helpers took no task";
     }
+}
+
+// A load that is not worth threads does every task on the calling thread.
+TEST(LoadWorkers, WithoutHelpersEveryTaskRunsOnTheCallingThread)
+{
+    LoadWorkers workers(false);
+    std::atomic<int> elsewhere{0};
+    std::atomic<int> runs{0};
+    const std::thread::id caller = std::this_thread::get_id();
+    for (int call = 0; call < 3; call++) {
+        workers.forEachTask(40, [&](size_t) {
+            runs++;
+            if (std::this_thread::get_id() != caller)
+                elsewhere++;
+        });
+    }
+    EXPECT_EQ(runs.load(), 120);
+    EXPECT_EQ(elsewhere.load(), 0);
 }
