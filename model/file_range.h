@@ -24,7 +24,9 @@ public:
     // The file offset of next().
     long offset() const { return bufferOffset + long(cursor - buffer); }
 
-    static constexpr size_t bufferSize = size_t(64) << 10;
+    // On the stack of the thread that decodes; small enough for the calling
+    // thread's stack as the system first maps it.
+    static constexpr size_t bufferSize = size_t(32) << 10;
 
 private:
     bool refill(size_t count);

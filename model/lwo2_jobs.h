@@ -82,9 +82,12 @@ struct LwoJob {
     LwoMarks marks;
 };
 
-// The jobs recorded since the last run, in file order; no allocation.
+// The jobs recorded since the last run, in file order; no allocation. It
+// lives on the calling thread's stack, beside a task's read buffer, so it is
+// kept small: where the address space is limited, a stack that outgrows
+// what the system mapped for it at the start cannot grow.
 struct LwoBatch {
-    static constexpr int capacity = 64;
+    static constexpr int capacity = 16;
     int jobCount = 0;
     LwoJob jobs[capacity];
 };

@@ -5,8 +5,9 @@
 #include "tests/viewport/fixture_objects.h"
 #include "tests/viewport/viewport_fixture.h"
 
-// This executable links with allocateRecords wrapped, so that a load can be
-// made to run out of memory on its record arrays.
+// This executable links with allocateRecords and allocateRecordsToFill
+// wrapped, so that a load can be made to run out of memory on its record
+// arrays.
 
 namespace {
 bool refuseRecords = false;
@@ -17,6 +18,13 @@ extern "C" void* __real__Z15allocateRecordsmm(size_t count, size_t size);
 extern "C" void* __wrap__Z15allocateRecordsmm(size_t count, size_t size)
 {
     return refuseRecords ? nullptr : __real__Z15allocateRecordsmm(count, size);
+}
+
+extern "C" void* __real__Z21allocateRecordsToFillmm(size_t count, size_t size);
+
+extern "C" void* __wrap__Z21allocateRecordsToFillmm(size_t count, size_t size)
+{
+    return refuseRecords ? nullptr : __real__Z21allocateRecordsToFillmm(count, size);
 }
 
 namespace {
