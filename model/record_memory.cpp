@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -23,11 +24,19 @@
 //   faulted in by the threads that decode into them, side by side, once;
 // - those of 1 MB or more are placed on the page kind that this process
 //   found cheaper. The first ones that come from memory new to the process
-//   give a quarter of a huge page faulted in small pages and a huge page,
-//   each timed; from then on every large array is advised to the cheaper
-//   kind, and aligned to huge pages when that is huge pages (the last
-//   partial huge page taken whole when it holds at least half of one, so no
-//   array wastes more than 1 MB).
+//   give a quarter of a huge page faulted in small pages and, where those
+//   are dear, a huge page, each timed; from then on every large array is
+//   advised to the cheaper kind, and aligned to huge pages when that is
+//   huge pages (the last partial huge page taken whole when it holds at
+//   least half of one, so no array wastes more than 1 MB).
+
+bool hugePagesMayPay(double smallMsPerMb)
+{
+    // Hosts of the first kind were measured at 0.45 to 0.9 ms per MB, those
+    // of the second at 2.9 to 4.
+    constexpr double cheapSmallPages = 1.5;
+    return smallMsPerMb >= cheapSmallPages;
+}
 
 PageKind cheaperPageKind(double smallMsPerMb, double hugeMsPerMb)
 {
@@ -35,7 +44,7 @@ PageKind cheaperPageKind(double smallMsPerMb, double hugeMsPerMb)
     // a wrong bet on small pages about twice a huge page's. So huge pages
     // must win by a margin that a disturbed sample cannot make up.
     constexpr double hugeMustCostBelow = 0.75;
-    if (!(smallMsPerMb > 0) || !(hugeMsPerMb > 0))
+    if (!hugePagesMayPay(smallMsPerMb) || !(hugeMsPerMb > 0))
         return PageKind::small;
     return hugeMsPerMb < hugeMustCostBelow * smallMsPerMb ? PageKind::huge : PageKind::small;
 }
@@ -105,7 +114,8 @@ bool untouched(unsigned char* start)
 }
 
 // Advises one huge page of fresh memory as the kind not yet sampled, faults
-// in its sample's bytes and times them; chooses once both kinds have theirs.
+// in its sample's bytes and times them: small pages first, huge pages only
+// where they may pay. Chooses once that is known.
 void sample(PageChoice& choice, unsigned char* start)
 {
     int k = choice.megabytes[0] == 0 ? 0 : 1;
@@ -116,11 +126,12 @@ void sample(PageChoice& choice, unsigned char* start)
     auto end = std::chrono::steady_clock::now();
     choice.milliseconds[k] += std::chrono::duration<double, std::milli>(end - begin).count();
     choice.megabytes[k] += double(sampleBytes[k]) / double(megabyte);
-    if (choice.megabytes[0] > 0 && choice.megabytes[1] > 0) {
-        choice.kind = cheaperPageKind(choice.milliseconds[0] / choice.megabytes[0],
-                                      choice.milliseconds[1] / choice.megabytes[1]);
-        choice.made = true;
-    }
+    double small = choice.milliseconds[0] / choice.megabytes[0];
+    if (k == 0 && hugePagesMayPay(small))
+        return;
+    double huge = k == 1 ? choice.milliseconds[1] / choice.megabytes[1] : std::nan("");
+    choice.kind = cheaperPageKind(small, huge);
+    choice.made = true;
 }
 
 // An array aligned to huge pages; its whole huge pages are sampled while

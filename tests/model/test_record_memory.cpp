@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -163,29 +164,36 @@ TEST(RecordMemory, ArraysToFillHoldWhatIsWritten)
 // to the hypervisor in 2 MB blocks, a fresh huge page costs about 3 ms per
 // MB and small pages about 0.5; where every small page costs the hypervisor
 // an exit, small pages cost 3 to 4 ms per MB and a huge page about 1.5. The
-// load must take plain pages on the first and huge pages on the second, and
-// plain pages wherever the two are close or a cost could not be measured.
+// load must take plain pages on the first, without even sampling huge
+// pages, and huge pages on the second; plain pages wherever the two are
+// close or a cost could not be measured.
 TEST(RecordMemory, PageSizeChosenFromWhatFreshMemoryCosts)
 {
+    const double notSampled = std::nan("");
     struct Case {
         double smallMsPerMb;
         double hugeMsPerMb;
+        bool sampleHuge;
         PageKind expected;
         const char* host;
     } cases[] = {
-        {0.5, 3.0, PageKind::small, "freed memory goes back in 2 MB blocks"},
-        {0.45, 2.9, PageKind::small, "the same, at its cheapest small pages"},
-        {0.9, 3.6, PageKind::small, "the same, at its dearest"},
-        {3.5, 1.5, PageKind::huge, "every small page costs an exit"},
-        {3.0, 1.5, PageKind::huge, "the same, at its cheapest small pages"},
-        {2.9, 1.4, PageKind::huge, "the same, as measured on another day"},
-        {1.0, 1.0, PageKind::small, "both alike"},
-        {1.0, 0.9, PageKind::small, "huge pages cheaper by less than a quarter"},
-        {0.0, 1.0, PageKind::small, "small pages too fast to measure"},
-        {1.0, 0.0, PageKind::small, "huge pages too fast to measure"},
+        {0.5, 3.0, false, PageKind::small, "freed memory goes back in 2 MB blocks"},
+        {0.45, notSampled, false, PageKind::small, "the same, at its cheapest small pages"},
+        {0.9, notSampled, false, PageKind::small, "the same, at its dearest"},
+        {3.5, 1.5, true, PageKind::huge, "every small page costs an exit"},
+        {3.0, 1.5, true, PageKind::huge, "the same, at its cheapest small pages"},
+        {2.9, 1.4, true, PageKind::huge, "the same, as measured on another day"},
+        {3.0, 3.0, true, PageKind::small, "both alike"},
+        {3.0, 2.7, true, PageKind::small, "huge pages cheaper by less than a quarter"},
+        {0.3, 0.1, false, PageKind::small, "both cheap: huge pages have little to save"},
+        {0.0, 1.0, false, PageKind::small, "small pages too fast to measure"},
+        {3.0, 0.0, true, PageKind::small, "huge pages too fast to measure"},
+        {3.0, notSampled, true, PageKind::small, "huge pages not sampled"},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
+        EXPECT_EQ(hugePagesMayPay(c.smallMsPerMb), c.sampleHuge) << c.host;
         EXPECT_EQ(cheaperPageKind(c.smallMsPerMb, c.hugeMsPerMb), c.expected) << c.host;
+    }
 }
 
 namespace {
