@@ -149,7 +149,7 @@ void computeBoundingBoxes(Object3D* object)
 
 void computeBoundingBoxes(Object3D* object, LoadWorkers& workers)
 {
-    MeshParts parts(object, vertexWork, vertexesPerPart);
+    MeshParts parts(object, vertexWork, vertexesPerPart, workers.threadsAvailable());
     BoundingBox rangeBoxes[MeshParts::mostParts];
     forEachPart(
         workers, parts, object, &Mesh::vertexCount,
@@ -298,7 +298,7 @@ void computeBoundingSpheres(Object3D* object)
 void computeBoundingSpheres(Object3D* object, LoadWorkers& workers)
 {
     sphereFromBox(object->sphere, object->bounds);
-    MeshParts parts(object, vertexWork, vertexesPerPart);
+    MeshParts parts(object, vertexWork, vertexesPerPart, workers.threadsAvailable());
     Extremes rangeExtremes[MeshParts::mostParts];
     forEachPart(
         workers, parts, object, &Mesh::vertexCount,
@@ -351,7 +351,7 @@ void computeObjectStats(Object3D* object)
 // The object's flags are only ever raised here; a new object starts with them clear.
 void computeObjectStats(Object3D* object, LoadWorkers& workers)
 {
-    MeshParts parts(object, faceWork, facesPerPart);
+    MeshParts parts(object, faceWork, facesPerPart, workers.threadsAvailable());
     bool rangeHasNonTriangle[MeshParts::mostParts];
     forEachPart(
         workers, parts, object, &Mesh::faceCount,

@@ -19,6 +19,13 @@ size_t LoadWorkers::threadLimit()
     return limit;
 }
 
+size_t LoadWorkers::threadsAvailable() const
+{
+    if (!helpersAllowed)
+        return 1;
+    return startFailed ? helperCount + 1 : threadLimit();
+}
+
 LoadWorkers::~LoadWorkers()
 {
     {

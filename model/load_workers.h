@@ -37,6 +37,11 @@ public:
     // How many threads may run tasks at once: the processors, at most eight.
     static size_t threadLimit();
 
+    // How many threads these workers may run tasks on: the limit, or one
+    // where helpers are not allowed, or as many as started before one
+    // could not.
+    size_t threadsAvailable() const;
+
 private:
     static constexpr size_t mostHelpers = 7;
 

@@ -12,13 +12,13 @@ namespace {
 constexpr size_t partsPerObject = 40;
 }
 
-MeshParts::MeshParts(const Object3D* object, size_t (*work)(const Mesh&), size_t minimumPerPart)
+MeshParts::MeshParts(const Object3D* object, size_t (*work)(const Mesh&), size_t minimumPerPart, size_t threads)
 {
     size_t total = 0;
     for (int m = 0; m < object->meshCount; m++)
         total += work(object->meshes[m]);
     size_t partSize = std::max<size_t>({minimumPerPart, (total + partsPerObject - 1) / partsPerObject, 1});
-    size_t mostThreads = std::min<size_t>(2 * LoadWorkers::threadLimit(), mostRanges);
+    size_t mostThreads = std::min<size_t>(2 * threads, mostRanges);
 
     bool runOpen = false;
     bool fits = true;
@@ -30,7 +30,7 @@ MeshParts::MeshParts(const Object3D* object, size_t (*work)(const Mesh&), size_t
     };
     for (int m = 0; m < object->meshCount && fits; m++) {
         size_t meshWork = work(object->meshes[m]);
-        if (mostThreads > 1 && meshWork >= 2 * partSize) {
+        if (threads > 1 && meshWork >= 2 * partSize) {
             int ranges = int(std::min(mostThreads, meshWork / partSize));
             for (int r = 0; r < ranges; r++)
                 add({m, m + 1, r, ranges});
@@ -50,9 +50,9 @@ MeshParts::MeshParts(const Object3D* object, size_t (*work)(const Mesh&), size_t
         parts[partCount - 2].meshEnd = parts[partCount - 1].meshEnd;
         partCount--;
     }
-    // On one processor, or should the parts not fit (they always do), the
+    // On one thread, or should the parts not fit (they always do), the
     // object is one part.
-    if ((mostThreads == 1 || !fits) && object->meshCount > 0) {
+    if ((threads <= 1 || !fits) && object->meshCount > 0) {
         parts[0] = {0, object->meshCount, 0, 1};
         partCount = 1;
     }

@@ -26,8 +26,11 @@ public:
     static constexpr int mostRanges = 16;
 
     // Meshes of at least twice the part size are cut into ranges; the others
-    // are gathered into runs.
-    MeshParts(const Object3D* object, size_t (*work)(const Mesh&), size_t minimumPerPart);
+    // are gathered into runs. On one thread the object is one part: cutting
+    // a mesh whose faces use vertexes all over costs work that only threads
+    // side by side pay back.
+    MeshParts(const Object3D* object, size_t (*work)(const Mesh&), size_t minimumPerPart,
+              size_t threads = LoadWorkers::threadLimit());
 
     int count() const { return partCount; }
     const MeshPart& operator[](int i) const { return parts[i]; }

@@ -396,7 +396,7 @@ void joinParts(const Object3D* object, const MeshParts& parts, NormalsPart* foun
 
 void computeNormals(Object3D* object, LoadWorkers& workers)
 {
-    MeshParts parts(object, normalsWork, normalsWorkPerPart);
+    MeshParts parts(object, normalsWork, normalsWorkPerPart, workers.threadsAvailable());
     if (parts.count() <= 1) {
         computeMeshNormals(object, 0, object->meshCount, {0, 0, 0}, {0, 0, 0});
         return;

@@ -106,6 +106,13 @@ TEST(MeshParts, SmallObjectsStayInOnePartAndLargeMeshesAreCut)
         EXPECT_EQ(MeshParts(object, countedWork, partSize).count(), 1);
         release(object);
     }
+    // On one thread a large object is one part too: a cut mesh costs work
+    // that only threads side by side pay back.
+    for (const std::vector<int>& large : {std::vector<int>{2000}, {100000}, {600, 600, 600, 600, 100}}) {
+        Object3D* object = objectOfSizes(large);
+        EXPECT_EQ(MeshParts(object, countedWork, partSize, 1).count(), 1);
+        release(object);
+    }
     if (LoadWorkers::threadLimit() == 1)
         GTEST_SKIP() << "one processor: every object is one part";
     Object3D* object = objectOfSizes({2000});
