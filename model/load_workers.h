@@ -11,11 +11,10 @@
 // than one task, as many as the tasks can use, at most one fewer than the
 // processors and never more than seven, and stop when the object is
 // destroyed; starting threads per array or per mesh would cost as much as
-// the work. The calling thread takes
-// tasks too, and a helper that cannot be started leaves its share to the
-// others, so every call does all its work whatever the system grants. Tasks
-// must be independent of each other; a call returns when all of them ran.
-// Not to be called from inside a task.
+// the work. The calling thread takes tasks too, and a helper that cannot be
+// started leaves its share to the others, so every call does all its work
+// whatever the system grants. Tasks must be independent of each other; a
+// call returns when all of them ran. Not to be called from inside a task.
 class LoadWorkers {
 public:
     // Without helpers allowed, every call runs its tasks on the calling
